@@ -1,0 +1,22 @@
+# One place for the compiler options of every target: warnings, the exact
+# single-precision arithmetic the program depends on, and the sanitizers.
+function(designer_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor
+                                           -Wold-style-cast -Wcast-align -Woverloaded-virtual
+                                           -Wimplicit-fallthrough)
+  if(DESIGNER_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Every value is an IEEE single and every step is rounded on its own: no fused
+# multiply-add, no reassociation, no excess precision.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
+if(DESIGNER_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+endif()

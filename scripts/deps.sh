@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages designer needs to build, run and test, where
+# they are missing. Safe to run again: it does nothing when all are there.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libpng-dev zlib1g-dev libsdl2-dev libchafa-dev console-data
+  libgtest-dev libgmock-dev libbenchmark-dev
+  tmux xvfb xdotool x11-apps imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}" >&2
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Need root (or sudo) to install: ${missing[*]}" >&2; exit 1; }
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -o DPkg::Lock::Timeout=600
+$sudo -E apt-get install -y -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"

@@ -1,0 +1,32 @@
+// Reading values from a text file, field after field across line ends, as
+// BASIC's INPUT # did.
+//
+// A number field skips leading blanks and ends at a comma, a space or a line
+// end; blanks after it are skipped, then one comma or one line end is taken.
+// So "1.5 2.5" on one line gives two numbers, and "3, 10, 20" three. A text
+// field ends at a comma or a line end. Reading past the end of the data is
+// the interpreter's "Input past end of file".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/single.h"
+
+namespace console {
+
+class TextFieldReader {
+ public:
+  explicit TextFieldReader(std::string data) : data_(std::move(data)) {}
+  core::Single number();
+  std::string text();
+  bool atEnd() const;
+
+ private:
+  void skipLeading();
+  void takeSeparator();
+  std::string data_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace console

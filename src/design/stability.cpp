@@ -1,0 +1,194 @@
+// The stability analysis: first step of the design flow.
+#include "design/stability.h"
+
+#include "shell/flow.h"
+
+namespace program {
+
+using core::angleRule;
+using core::imagPart;
+using core::kRadToDeg;
+using core::magnitude;
+using core::realPart;
+
+PointStabilityResult pointStability(Single s11Mag, Single s11Ang, Single s22Mag, Single s22Ang, Single s12Mag,
+                                    Single s12Ang, Single s21Mag, Single s21Ang) {
+  PointStabilityResult r;
+  // p = S11 S22 and q = S12 S21 in polar form; Delta = p - q part by part.
+  const Single pMag = s11Mag * s22Mag, pAng = s11Ang + s22Ang;
+  const Single qMag = s12Mag * s21Mag, qAng = s12Ang + s21Ang;
+  r.deltaRe = realPart(pMag, pAng) - realPart(qMag, qAng);
+  r.deltaIm = imagPart(pMag, pAng) - imagPart(qMag, qAng);
+  r.deltaMag = magnitude(r.deltaRe, r.deltaIm);
+  r.k = (r.deltaMag * r.deltaMag - s11Mag * s11Mag - s22Mag * s22Mag + Single(1)) / (Single(2) * (s12Mag * s21Mag));
+  r.b1 = s11Mag * s11Mag - s22Mag * s22Mag - r.deltaMag * r.deltaMag + Single(1);
+  r.b2 = s22Mag * s22Mag - s11Mag * s11Mag - r.deltaMag * r.deltaMag + Single(1);
+  r.deltaAng = core::angle(r.deltaRe, r.deltaIm);
+  angleRule(r.deltaRe, r.deltaIm, r.deltaAng);
+  // Delta conj(S22): magnitude |Delta||S22|, angle -angle(S22) + angle(Delta).
+  const Single d22Mag = r.deltaMag * s22Mag, d22Ang = -s22Ang + r.deltaAng;
+  r.c1Re = realPart(s11Mag, s11Ang) - realPart(d22Mag, d22Ang);
+  r.c1Im = imagPart(s11Mag, s11Ang) - imagPart(d22Mag, d22Ang);
+  const Single d11Mag = r.deltaMag * s11Mag, d11Ang = -s11Ang + r.deltaAng;
+  r.c2Re = realPart(s22Mag, s22Ang) - realPart(d11Mag, d11Ang);
+  r.c2Im = imagPart(s22Mag, s22Ang) - imagPart(d11Mag, d11Ang);
+  return r;
+}
+
+core::Polar reflectionToImpedance(Single reflMag, Single reflAng, Single refImpedance) {
+  const Single gr = realPart(reflMag, reflAng), gi = imagPart(reflMag, reflAng);
+  const Single nRe = Single(1) + gr, nIm = gi;
+  const Single dRe = Single(1) - gr, dIm = -gi;
+  Single angN = core::angle(nRe, nIm);
+  angleRule(nRe, nIm, angN);
+  Single angD = core::angle(dRe, dIm);
+  angleRule(dRe, dIm, angD);
+  core::Polar z;
+  z.mag = magnitude(nRe, nIm) / magnitude(dRe, dIm) * refImpedance;
+  z.ang = core::wrapAngle(angN - angD);
+  return z;
+}
+
+namespace {
+
+void stabilityRuleLines(console::ScreenOut& out) {
+  out.line("Absolute stability requires K > 1 and |Delta| < 1 ");
+  out.line("or alternately K > 1 and B1 > 0");
+  out.line("when S11 and S22 magnitudes are less than 1.");
+}
+
+void figureLines(Program& p) {
+  const auto& s = p.design;
+  const auto& d = p.device;
+  p.screen().line("K=", s.kFactor, "  |Delta|=", s.deltaMag, "   B1=", s.b1);
+  p.screen().line("Mag(S11)=", d.s11Mag, "   Mag(S22)=", d.s22Mag);
+}
+
+// |Gamma| of the conjugate match at one port: (B -/+ sqrt(B^2 - 4|C|^2)) / (2|C|^2) * |C|,
+// the minus root for B > 0, the plus root for B < 0.
+Single matchReflection(Single b, Single cRe, Single cIm) {
+  const Single m = magnitude(cRe, cIm);
+  const Single twoM2 = Single(2) * (m * m);
+  const Single q = b / twoM2;
+  const Single r = core::sqrt(b * b - Single(4) * (m * m)) / twoM2;
+  Single reflection;
+  if (b < Single(0)) reflection = (q + r) * m;
+  if (b > Single(0)) reflection = (q - r) * m;
+  return reflection;
+}
+
+Next gmagMenu(Program& p) {
+  p.con.sendWindowCommand("~W=GMAG_LOW,NOESC/");
+  const std::string word = p.con.lineInput("", console::AfterInput::StayOnLine);
+  p.con.sendWindowCommand("~C=ALL/");
+  if (word == "g") {
+    p.design.gmagChosen = "y";
+    return Next{mainMenu};
+  }
+  if (word == "s") {
+    p.design.gmagChosen = "n";
+    return Next{mainMenu};
+  }
+  return Next{gmagMenu};
+}
+
+Next unconditionalScreen(Program& p) {
+  auto& s = p.design;
+  const auto& d = p.device;
+  auto& out = p.screen();
+  p.con.cls();
+  out.line("UNCONDITIONAL STABILITY EXISTS!");
+  out.newline();
+  out.line("You may match for maximum gain Gmag using the following");
+  out.line("source and load or go on to select a gain lower than Gmag.");
+  out.newline();
+  stabilityRuleLines(out);
+  out.newline();
+  figureLines(p);
+
+  const Single ratio = d.s21Mag / d.s12Mag;
+  const Single root = core::sqrt(s.kFactor * s.kFactor - Single(1));
+  if (s.b1 < Single(0)) s.gmag = (s.kFactor + root) * ratio;
+  if (s.b1 > Single(0)) s.gmag = (s.kFactor - root) * ratio;
+
+  const Single sourceRefl = matchReflection(s.b1, s.c1Re, s.c1Im);
+  const Single loadRefl = matchReflection(s.b2, s.c2Re, s.c2Im);
+
+  out.newline();
+  out.line("Gmag=", Single(10) * core::log10(s.gmag), " dB");
+  out.newline();
+
+  const core::Polar load = reflectionToImpedance(loadRefl, -s.c2Ang, p.referenceImpedance);
+  s.loadR = realPart(load.mag, load.ang);
+  s.loadX = imagPart(load.mag, load.ang);
+  out.line("Load impedance required for Gmag gain=", load.mag, " at angle=", load.ang * kRadToDeg);
+
+  const core::Polar source = reflectionToImpedance(sourceRefl, -s.c1Ang, p.referenceImpedance);
+  s.matchImpedanceMag = source.mag;
+  s.matchImpedanceAng = source.ang;
+  out.line("Input impedance required for Gmag gain=", s.matchImpedanceMag, " at angle=",
+           s.matchImpedanceAng * kRadToDeg);
+  out.newline();
+  out.newline();
+  return gmagMenu(p);
+}
+
+Next conditionalScreen(Program& p) {
+  auto& s = p.design;
+  const auto& d = p.device;
+  auto& out = p.screen();
+  s.gmagChosen = "n";
+  p.con.cls();
+  out.line("CONDITIONAL STABILITY EXISTS!");
+  out.newline();
+  out.line("Do not attempt conjugate match of input and output.");
+  out.line("Check the stability circles first.");
+  out.newline();
+  stabilityRuleLines(out);
+
+  // Below K = 1 the maximum stable gain |S21| / |S12|.
+  s.gmag = d.s21Mag / d.s12Mag;
+  if (s.kFactor > Single(1) && s.b1 < Single(0))
+    s.gmag = (core::sqrt(s.kFactor * s.kFactor - Single(1)) + s.kFactor) * s.gmag;
+  if (s.kFactor > Single(1) && s.b1 > Single(0))
+    s.gmag = (s.kFactor - core::sqrt(s.kFactor * s.kFactor - Single(1))) * s.gmag;
+
+  out.newline();
+  figureLines(p);
+  out.newline();
+  out.line("Max available gain Gmag=", Single(10) * core::log10(s.gmag), " dB");
+  return Next{mainMenu};
+}
+
+}  // namespace
+
+Next stabilityAnalysis(Program& p) {
+  p.con.cls();
+  auto& s = p.design;
+  const auto& d = p.device;
+  s.gmagChosen = "n";
+
+  const PointStabilityResult r =
+      pointStability(d.s11Mag, d.s11Ang, d.s22Mag, d.s22Ang, d.s12Mag, d.s12Ang, d.s21Mag, d.s21Ang);
+  s.deltaRe = r.deltaRe;
+  s.deltaIm = r.deltaIm;
+  s.deltaMag = r.deltaMag;
+  s.deltaAng = r.deltaAng;
+  s.kFactor = r.k;
+  s.b1 = r.b1;
+  s.b2 = r.b2;
+  s.c1Re = r.c1Re;
+  s.c1Im = r.c1Im;
+  s.c1Ang = core::angle(s.c1Re, s.c1Im);
+  angleRule(s.c1Re, s.c1Im, s.c1Ang);
+  s.c2Re = r.c2Re;
+  s.c2Im = r.c2Im;
+  s.c2Ang = core::angle(s.c2Re, s.c2Im);
+  angleRule(s.c2Re, s.c2Im, s.c2Ang);
+
+  const bool unconditional =
+      s.kFactor > Single(1) && s.deltaMag < Single(1) && d.s11Mag < Single(1) && d.s22Mag < Single(1);
+  return unconditional ? unconditionalScreen(p) : conditionalScreen(p);
+}
+
+}  // namespace program

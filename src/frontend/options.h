@@ -1,0 +1,34 @@
+// The command line.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pc/display.h"
+
+namespace frontend {
+
+enum class FrontendKind { Auto, Sdl, Tty, Headless };
+
+struct Options {
+  FrontendKind frontend = FrontendKind::Auto;
+  pc::VideoClass video = pc::VideoClass::Vga;
+  bool noRuntime = false;
+  std::string printer = "printer.txt";
+  std::optional<std::tm> clock;
+  int scale = 0;  // window scale; 0 = fit the desktop
+  // Headless.
+  std::string keys;  // file, or "-" for standard input
+  std::string transcript;
+  std::string screens;
+  std::string pngDir;
+  bool help = false;
+};
+
+// Parses argv; on a bad command line returns nullopt with the reason in `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usageText();
+
+}  // namespace frontend

@@ -1,0 +1,144 @@
+#include "pc/disk.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "core/failure.h"
+
+namespace pc {
+
+namespace fs = std::filesystem;
+using core::FailureKind;
+using core::RuntimeFailure;
+
+namespace {
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+         });
+}
+}  // namespace
+
+bool matchesPattern(std::string_view pattern, std::string_view name) {
+  // Iterative glob with backtracking to the last star.
+  std::size_t p = 0, n = 0, star = std::string_view::npos, mark = 0;
+  auto eq = [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+  };
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || eq(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      mark = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+void Disk::checkName(std::string_view name) {
+  static constexpr std::string_view kRefused = "\"*+/:;<=>?[\\]|";
+  if (name.empty() || name == "." || name == ".." || name.size() > 255)
+    throw RuntimeFailure(FailureKind::BadFileName, std::string(name));
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || kRefused.find(c) != std::string_view::npos)
+      throw RuntimeFailure(FailureKind::BadFileName, std::string(name));
+  }
+}
+
+std::optional<fs::path> Disk::find(std::string_view name) const {
+  checkName(name);
+  std::error_code ec;
+  const fs::path exact = root_ / std::string(name);
+  if (fs::is_regular_file(exact, ec)) return exact;
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(root_, ec)) {
+    if (sameName(entry.path().filename().string(), name) && entry.is_regular_file(ec)) found.push_back(entry.path());
+  }
+  if (found.empty()) return std::nullopt;
+  std::sort(found.begin(), found.end());
+  return found.front();
+}
+
+std::string Disk::readFile(std::string_view name) const {
+  auto path = find(name);
+  if (!path) throw RuntimeFailure(FailureKind::FileNotFound, std::string(name));
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (in.bad()) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
+  return s.str();
+}
+
+void Disk::writeFile(std::string_view name, std::string_view bytes) const {
+  checkName(name);
+  const fs::path target = find(name).value_or(root_ / std::string(name));
+  const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".new");
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
+  std::size_t done = 0;
+  int error = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    throw RuntimeFailure(error == ENOSPC ? FailureKind::DiskFull : FailureKind::DeviceFault, std::string(name));
+  }
+}
+
+std::vector<DirEntry> Disk::list(std::string_view pattern) const {
+  std::vector<DirEntry> entries;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(root_, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    if (!matchesPattern(pattern, name)) continue;
+    entries.push_back({name, entry.is_directory(ec)});
+  }
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+std::uint64_t Disk::freeBytes() const {
+  std::error_code ec;
+  const auto info = fs::space(root_, ec);
+  return ec ? 0 : info.available;
+}
+
+void Disk::remove(std::string_view pattern) const {
+  bool any = false;
+  for (const auto& e : list(pattern)) {
+    if (e.directory) continue;
+    std::error_code ec;
+    if (!fs::remove(root_ / e.name, ec) || ec) throw RuntimeFailure(FailureKind::DeviceFault, e.name);
+    any = true;
+  }
+  if (!any) throw RuntimeFailure(FailureKind::FileNotFound, std::string(pattern));
+}
+
+}  // namespace pc

@@ -1,0 +1,61 @@
+// The disk: DOS file names on a Linux folder.
+//
+// The folder the program starts in is the data disk, drive C:, and its root
+// is the current directory; the program's file names are plain DOS names in
+// it. A name is matched without regard to case, as DOS did (AMP.DAT finds
+// amp.dat), and so are patterns such as *.dat. Names that DOS would refuse,
+// and any path, are a "Bad file name": a typed name never reaches another
+// folder.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc {
+
+struct DirEntry {
+  std::string name;
+  bool directory = false;
+};
+
+class Disk {
+ public:
+  explicit Disk(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& root() const { return root_; }
+  // "C:\": the data folder is the root of the current drive.
+  std::string currentDirectoryText() const { return "C:\\"; }
+
+  // Throws RuntimeFailure "Bad file name".
+  static void checkName(std::string_view name);
+  // The existing file of that DOS name, whatever the case of its letters.
+  std::optional<std::filesystem::path> find(std::string_view name) const;
+  bool exists(std::string_view name) const { return find(name).has_value(); }
+
+  // Whole file; "File not found" when it is not there, "Device fault" when it
+  // cannot be read.
+  std::string readFile(std::string_view name) const;
+  // Replaces the file only once the new contents are completely on the disk:
+  // written beside it and renamed over it, so a failure never loses the old
+  // file. "Disk full" or "Device fault" on failure.
+  void writeFile(std::string_view name, std::string_view bytes) const;
+
+  // Entries matching a DOS pattern (* and ?), sorted by name; hidden files
+  // (a leading dot) are not shown.
+  std::vector<DirEntry> list(std::string_view pattern) const;
+  std::uint64_t freeBytes() const;
+  // Deletes every file matching the pattern; "File not found" when none does.
+  void remove(std::string_view pattern) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+// DOS pattern match, case-insensitive.
+bool matchesPattern(std::string_view pattern, std::string_view name);
+
+}  // namespace pc

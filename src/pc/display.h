@@ -1,0 +1,86 @@
+// The display adapter: which mode is on, the cursor, and video memory.
+//
+// Mode 0 is the 80x25 colour text screen. Modes 9 (640x350) and 12 (640x480)
+// are the 16-colour graphics screens; an EGA offers only mode 9, and a
+// machine without either offers no graphics mode at all. Selecting a mode
+// clears the screen and homes the cursor.
+//
+// Two ways of writing a character: poke() is a write into video memory, as
+// the window runtime draws; write() is program output (the console and the
+// BIOS character service), which a ScreenTap sees so that a headless run can
+// keep a transcript of what the program wrote.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/font.h"
+#include "pc/graphics_screen.h"
+#include "pc/text_screen.h"
+
+namespace pc {
+
+enum class VideoClass { Vga, Ega, None };
+
+class ScreenTap {
+ public:
+  virtual ~ScreenTap() = default;
+  virtual void onWrite(int row, int col, std::uint8_t ch) = 0;
+  virtual void onNewline() = 0;
+  virtual void onClear() = 0;
+};
+
+class Display {
+ public:
+  Display(VideoClass video, Font vga16, Font ega14);
+
+  VideoClass videoClass() const { return video_; }
+  bool supports(int mode) const;
+  int mode() const { return mode_; }
+  bool graphics() const { return mode_ != 0; }
+  // Throws RuntimeFailure "Illegal function call" for a mode the adapter lacks.
+  void setMode(int mode);
+  void clear();
+
+  int rows() const { return graphics() ? gfx_.rows() : TextScreen::kRows; }
+  int cols() const { return 80; }
+
+  // Cursor, 0-based.
+  int cursorRow() const { return cursorRow_; }
+  int cursorCol() const { return cursorCol_; }
+  void setCursor(int row, int col);
+  bool cursorVisible() const { return cursorVisible_; }
+  void setCursorVisible(bool on);
+
+  std::uint8_t charAt(int row, int col) const;
+  std::uint8_t attrAt(int row, int col) const;
+  void poke(int row, int col, std::uint8_t ch, std::uint8_t attr);
+  void write(int row, int col, std::uint8_t ch, std::uint8_t attr);
+  // Program output moved on to a new line (for the transcript).
+  void noteNewline();
+  void scrollUp(int top, int bottom);
+
+  TextScreen& text() { return text_; }
+  const TextScreen& text() const { return text_; }
+  GraphicsScreen& graphicsScreen() { touch(); return gfx_; }
+  const GraphicsScreen& graphicsScreen() const { return gfx_; }
+
+  // Changes with every change of the picture, so a frontend redraws only
+  // when it must.
+  std::uint64_t generation() const { return generation_; }
+  void touch() { ++generation_; }
+
+  void setTap(ScreenTap* tap) { tap_ = tap; }
+
+ private:
+  VideoClass video_;
+  Font vga16_, ega14_;
+  int mode_ = 0;
+  int cursorRow_ = 0, cursorCol_ = 0;
+  bool cursorVisible_ = false;
+  TextScreen text_;
+  GraphicsScreen gfx_;
+  std::uint64_t generation_ = 1;
+  ScreenTap* tap_ = nullptr;
+};
+
+}  // namespace pc

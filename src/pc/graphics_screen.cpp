@@ -1,0 +1,149 @@
+#include "pc/graphics_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace pc {
+
+const RGB& paletteColour(int index) {
+  static constexpr std::array<RGB, 16> kPalette = {{
+      {0x00, 0x00, 0x00},  // 0 black
+      {0x00, 0x00, 0xAA},  // 1 blue
+      {0x00, 0xAA, 0x00},  // 2 green
+      {0x00, 0xAA, 0xAA},  // 3 cyan
+      {0xAA, 0x00, 0x00},  // 4 red
+      {0xAA, 0x00, 0xAA},  // 5 magenta
+      {0xAA, 0x55, 0x00},  // 6 brown
+      {0xAA, 0xAA, 0xAA},  // 7 light grey ("white")
+      {0x55, 0x55, 0x55},  // 8 dark grey
+      {0x55, 0x55, 0xFF},  // 9 light blue
+      {0x55, 0xFF, 0x55},  // 10 light green
+      {0x55, 0xFF, 0xFF},  // 11 light cyan
+      {0xFF, 0x55, 0x55},  // 12 light red
+      {0xFF, 0x55, 0xFF},  // 13 light magenta
+      {0xFF, 0xFF, 0x55},  // 14 yellow
+      {0xFF, 0xFF, 0xFF},  // 15 bright white
+  }};
+  return kPalette[static_cast<std::size_t>(index & 15)];
+}
+
+void GraphicsScreen::setMode(int mode, const Font* font) {
+  font_ = font;
+  height_ = mode == 9 ? 350 : 480;
+  cellHeight_ = mode == 9 ? 14 : 16;
+  rows_ = height_ / cellHeight_;
+  pixels_.assign(static_cast<std::size_t>(kWidth * height_), 0);
+  chars_.assign(static_cast<std::size_t>(kCols * rows_), ' ');
+}
+
+void GraphicsScreen::clear() {
+  std::fill(pixels_.begin(), pixels_.end(), 0);
+  std::fill(chars_.begin(), chars_.end(), ' ');
+}
+
+std::uint8_t GraphicsScreen::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= kWidth || y >= height_) return 0;
+  return pixels_[static_cast<std::size_t>(y * kWidth + x)];
+}
+
+void GraphicsScreen::setPixel(int x, int y, int colour, DrawMode mode) {
+  if (x < 0 || y < 0 || x >= kWidth || y >= height_) return;
+  auto& p = pixels_[static_cast<std::size_t>(y * kWidth + x)];
+  p = mode == DrawMode::Xor ? static_cast<std::uint8_t>((p ^ colour) & 15) : static_cast<std::uint8_t>(colour & 15);
+}
+
+void GraphicsScreen::line(double x0, double y0, double x1, double y1, int colour, DrawMode mode) {
+  // Clip the ideal segment to the screen (Liang-Barsky, with half a pixel of
+  // margin so that rounding still lands on the edge pixel), then step.
+  const double xmin = -0.5, ymin = -0.5, xmax = kWidth - 0.5, ymax = height_ - 0.5;
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = x1 - x0, dy = y1 - y0;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0.0) {
+      if (t > t1) return;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return;
+      t1 = std::min(t1, t);
+    }
+  }
+  const bool clipped0 = t0 > 0.0, clipped1 = t1 < 1.0;
+  const double cx0 = clipped0 ? x0 + t0 * dx : x0, cy0 = clipped0 ? y0 + t0 * dy : y0;
+  const double cx1 = clipped1 ? x0 + t1 * dx : x1, cy1 = clipped1 ? y0 + t1 * dy : y1;
+  int ix0 = static_cast<int>(std::nearbyint(cx0)), iy0 = static_cast<int>(std::nearbyint(cy0));
+  const int ix1 = static_cast<int>(std::nearbyint(cx1)), iy1 = static_cast<int>(std::nearbyint(cy1));
+
+  // Bresenham, every pixel of the line exactly once (exclusive-or must not
+  // touch a pixel twice).
+  const int adx = std::abs(ix1 - ix0), ady = -std::abs(iy1 - iy0);
+  const int sx = ix0 < ix1 ? 1 : -1, sy = iy0 < iy1 ? 1 : -1;
+  int err = adx + ady;
+  for (;;) {
+    setPixel(ix0, iy0, colour, mode);
+    if (ix0 == ix1 && iy0 == iy1) break;
+    const int e2 = 2 * err;
+    if (e2 >= ady) {
+      err += ady;
+      ix0 += sx;
+    }
+    if (e2 <= adx) {
+      err += adx;
+      iy0 += sy;
+    }
+  }
+}
+
+PixelBlock GraphicsScreen::capture(int x0, int y0, int x1, int y1) const {
+  PixelBlock b;
+  b.width = std::abs(x1 - x0) + 1;
+  b.height = std::abs(y1 - y0) + 1;
+  const int left = std::min(x0, x1), top = std::min(y0, y1);
+  b.pixels.resize(static_cast<std::size_t>(b.width * b.height));
+  for (int y = 0; y < b.height; ++y)
+    for (int x = 0; x < b.width; ++x) b.pixels[static_cast<std::size_t>(y * b.width + x)] = pixel(left + x, top + y);
+  return b;
+}
+
+void GraphicsScreen::putXor(int x, int y, const PixelBlock& block) {
+  for (int by = 0; by < block.height; ++by)
+    for (int bx = 0; bx < block.width; ++bx)
+      setPixel(x + bx, y + by, block.pixels[static_cast<std::size_t>(by * block.width + bx)], DrawMode::Xor);
+}
+
+void GraphicsScreen::drawChar(int row, int col, std::uint8_t ch, int fg, int bg, bool xorText) {
+  if (row < 0 || row >= rows_ || col < 0 || col >= kCols) return;
+  chars_[static_cast<std::size_t>(row * kCols + col)] = ch;
+  const int top = row * cellHeight_, left = col * 8;
+  for (int y = 0; y < cellHeight_; ++y) {
+    const std::uint8_t bits = font_ && font_->loaded() ? font_->row(ch, y) : 0;
+    for (int x = 0; x < 8; ++x) {
+      const bool on = (bits & (0x80 >> x)) != 0;
+      if (xorText) {
+        if (on) setPixel(left + x, top + y, fg, DrawMode::Xor);
+      } else {
+        setPixel(left + x, top + y, on ? fg : bg);
+      }
+    }
+  }
+}
+
+void GraphicsScreen::scrollUp(int top, int bottom) {
+  const int rowPixels = kWidth * cellHeight_;
+  for (int r = top; r < bottom; ++r) {
+    std::copy_n(pixels_.begin() + (r + 1) * rowPixels, rowPixels, pixels_.begin() + r * rowPixels);
+    std::copy_n(chars_.begin() + (r + 1) * kCols, kCols, chars_.begin() + r * kCols);
+  }
+  std::fill_n(pixels_.begin() + bottom * rowPixels, rowPixels, 0);
+  std::fill_n(chars_.begin() + bottom * kCols, kCols, ' ');
+}
+
+}  // namespace pc

@@ -1,0 +1,73 @@
+// The 16-colour 640-pixel-wide graphics screens: 640x350 (mode 9, EGA) and
+// 640x480 (mode 12, VGA).
+//
+// What we keep of the hardware: one palette number per pixel; lines in a
+// colour, set or combined by exclusive-or, with end points rounded to the
+// nearest pixel and clipped at the screen edge; capture of a small block and
+// putting it back by exclusive-or (BASIC's GET and PUT); and text drawn from
+// the BIOS font into character cells (8x14 in mode 9, 8x16 in mode 12). The
+// characters written are also kept as a grid, so a headless run can show the
+// captions and readouts on the chart as text.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pc/font.h"
+
+namespace pc {
+
+enum class DrawMode { Set, Xor };
+
+struct RGB {
+  std::uint8_t r, g, b;
+};
+
+// The default 16-colour palette of the EGA and VGA.
+const RGB& paletteColour(int index);
+
+struct PixelBlock {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+class GraphicsScreen {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kCols = 80;
+
+  // mode 9 or 12; clears the screen.
+  void setMode(int mode, const Font* font);
+  int height() const { return height_; }
+  int rows() const { return rows_; }
+  int cellHeight() const { return cellHeight_; }
+
+  std::uint8_t pixel(int x, int y) const;
+  void setPixel(int x, int y, int colour, DrawMode mode = DrawMode::Set);
+  // Line from (x0, y0) to (x1, y1), end points rounded to the nearest pixel
+  // (halves to even, as the interpreter's coordinates were), clipped.
+  void line(double x0, double y0, double x1, double y1, int colour, DrawMode mode = DrawMode::Set);
+  PixelBlock capture(int x0, int y0, int x1, int y1) const;
+  void putXor(int x, int y, const PixelBlock& block);
+
+  // Text cell at a 0-based text row and column: glyph in the foreground
+  // colour on the background colour (exclusive-or when xorText).
+  void drawChar(int row, int col, std::uint8_t ch, int fg, int bg, bool xorText = false);
+  std::uint8_t charAt(int row, int col) const { return chars_[static_cast<std::size_t>(row * kCols + col)]; }
+  // The text grid moves up one row, with the pixels behind it.
+  void scrollUp(int top, int bottom);
+  void clear();
+
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+ private:
+  int height_ = 480;
+  int rows_ = 30;
+  int cellHeight_ = 16;
+  const Font* font_ = nullptr;
+  std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(640 * 480);
+  std::vector<std::uint8_t> chars_ = std::vector<std::uint8_t>(80 * 30, ' ');
+};
+
+}  // namespace pc

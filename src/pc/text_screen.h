@@ -1,0 +1,34 @@
+// The 80x25 colour text screen: video memory of character and attribute bytes.
+//
+// An attribute holds the background colour in its high four bits (bit 7 is
+// blink) and the foreground colour in its low four bits.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace pc {
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+class TextScreen {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kCols = 80;
+
+  Cell& at(int row, int col) { return cells_[index(row, col)]; }
+  const Cell& at(int row, int col) const { return cells_[index(row, col)]; }
+  void clear(std::uint8_t attr = 0x07);
+  // Rows top..bottom (0-based, inclusive) move up by one; bottom is blanked.
+  void scrollUp(int top, int bottom, std::uint8_t attr = 0x07);
+
+ private:
+  static std::size_t index(int row, int col) { return static_cast<std::size_t>(row * kCols + col); }
+  std::array<Cell, kRows * kCols> cells_{};
+};
+
+}  // namespace pc

@@ -1,0 +1,17 @@
+// The steps of the program that its menus lead to, across its folders.
+#pragma once
+
+#include "shell/program.h"
+
+namespace program {
+
+// Start-up, main menu, sign-off and device entry.
+Next startUp(Program& p);
+Next mainMenu(Program& p);
+Next signOff(Program& p);
+Next deviceEntry(Program& p);
+
+// The design flow.
+Next stabilityAnalysis(Program& p);
+
+}  // namespace program

@@ -1,0 +1,75 @@
+// Start-up, the main menu and sign-off.
+#include "core/polar.h"
+#include "shell/flow.h"
+
+namespace program {
+
+using core::RuntimeFailure;
+
+Next startUp(Program& p) {
+  auto& con = p.con;
+  con.sendWindowCommand("~E=ALL/");
+  con.setMode(0);
+  con.cls();
+
+  // The graphics check: the chart needs at least the EGA's 640x350 mode and
+  // uses the VGA's 640x480 mode when the display has it.
+  try {
+    con.setMode(9);
+  } catch (const RuntimeFailure&) {
+    con.setMode(0);
+    con.cls();
+    p.screen().line("YOU DO NOT HAVE EGA OR VGA VIDEO.  YOU NEED AT LEAST EGA TO RUN.");
+    p.exitStatus = 1;
+    return kEnd;
+  }
+  try {
+    con.setMode(12);
+    p.chart.centreY = 240;
+    p.chart.screenMode = 12;
+    con.setMode(0);
+  } catch (const RuntimeFailure&) {
+    con.setMode(0);
+    con.cls();
+    p.chart.centreY = 175;
+    p.chart.screenMode = 9;
+  }
+
+  p.chart.scaleDivisor = 0.55f;
+  p.referenceImpedance = 50;
+  p.chart.xStretch = 1;
+  p.chart.centreX = 319;
+
+  con.sendWindowCommand("~C=ALL/");
+  con.sendWindowCommand("~L=KESTRELW/");
+  con.sendWindowCommand("~W=TITLE,NOWAIT/");
+  // The title stays up for a moment: the classic program counted to 30000.
+  if (p.machine.host()) p.machine.host()->pause(p.options.titlePauseMs);
+  con.sendWindowCommand("~W=INTRORF,NOWAIT/");
+  return Next{mainMenu};
+}
+
+Next mainMenu(Program& p) {
+  auto& con = p.con;
+  con.sendWindowCommand("~W=RFMAINW,HELP,NOESC/");
+  const std::string word = con.lineInput("", console::AfterInput::NextLine);
+  con.sendWindowCommand("~C=ALL/");
+  if (word == "m") {
+    p.fromDesign = 0;
+    return Next{mainMenu};
+  }
+  if (word == "r") return Next{deviceEntry};
+  if (word == "d") return Next{mainMenu};
+  if (word == "q") return Next{signOff};
+  return Next{deviceEntry};
+}
+
+Next signOff(Program& p) {
+  p.con.cls();
+  p.con.sendWindowCommand("~W=SIGNOFF,PERM/");
+  p.con.sendWindowCommand("~D=ALL/");
+  p.exitStatus = 0;
+  return kEnd;
+}
+
+}  // namespace program

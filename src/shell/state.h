@@ -1,0 +1,87 @@
+// The program-wide records. Every part of the program reads and writes them
+// directly, as the classic program's shared variables; they live for the
+// whole run and are never rebuilt, only overwritten field by field.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/failure.h"
+#include "core/single.h"
+
+namespace program {
+
+using core::Single;
+
+// The one device the design flow works on. Angles in radians once entry is
+// complete; `frequency` in hertz after the common tail of device entry.
+struct WorkingDevice {
+  Single s11Mag, s11Ang, s22Mag, s22Ang, s12Mag, s12Ang, s21Mag, s21Ang;
+  Single frequency;
+  Single s11Re, s11Im, s22Re, s22Im, s12Re, s12Im, s21Re, s21Im;
+};
+
+// Results of the design flow: stability figures and Gmag first, then the
+// chosen gain, the circles, the picked load and the input match.
+struct DesignState {
+  Single deltaRe, deltaIm, deltaMag, deltaAng;
+  Single kFactor, b1, b2;
+  Single c1Re, c1Im, c1Ang;
+  Single c2Re, c2Im, c2Ang;
+  Single gmag;
+  Single loadR, loadX;
+  Single matchImpedanceMag, matchImpedanceAng;
+  std::string gmagChosen = "n";
+
+  Single desiredGain;
+  Single gainCircleCentre, gainCircleRadius;
+  Single outStabCentre, outStabRadius;
+  Single loadReflMag, loadReflAng;
+  Single inputReflMag, inputReflAng;
+  Single inStabCentre, inStabRadius;
+};
+
+// Where the Smith chart sits on the graphics screen; set once at start-up.
+struct ChartGeometry {
+  Single screenMode = 12;
+  Single scaleDivisor;
+  Single xStretch;
+  Single centreX;
+  Single centreY;
+};
+
+// One frequency point of a data set: MHz, and the four S-parameters as
+// magnitude and angle in radians, in the file order S11, S12, S21, S22.
+struct FrequencyPoint {
+  Single frequency;
+  Single s11Mag, s11Ang;
+  Single s12Mag, s12Ang;
+  Single s21Mag, s21Ang;
+  Single s22Mag, s22Ang;
+};
+
+// The one data set: a bias point and up to 400 frequency points in slots
+// 1..pointCount (slot 0 is never used). The count is a real, as read or typed.
+struct DataSet {
+  static constexpr int kCapacity = 400;
+  Single pointCount;
+  Single biasVoltage;
+  Single biasCurrent;  // mA
+  std::string fileName;
+  std::array<FrequencyPoint, kCapacity + 1> points{};
+
+  // Point at a real-valued index, rounded as the interpreter rounded
+  // subscripts; "Subscript out of range" outside 0..400.
+  FrequencyPoint& point(Single index);
+  bool loaded() const { return pointCount > Single(0); }
+};
+
+// The values of L-network matching.
+struct MatchingState {
+  Single matchLoadR, matchLoadX;
+  Single matchSourceR, matchSourceX;
+  Single keepSource;
+  std::string printerAnswer;
+};
+
+}  // namespace program
