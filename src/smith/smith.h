@@ -1,0 +1,46 @@
+// The Smith chart on the graphics screen: drawing the grid, plotting circles
+// and point markers, and picking a load with the arrow keys.
+//
+// A reflection coefficient G = re + j im maps to the pixel
+//   column = centreX + Rx re,  row = centreY - R im,
+// with R = 94 / scaleDivisor pixels per unit and Rx = xStretch R.
+#pragma once
+
+#include "console/console.h"
+#include "core/polar.h"
+
+namespace program {
+
+using core::Single;
+
+// The radius with which a single point is plotted: a small octagon.
+inline constexpr Single kMarkerRadius = 0.020619f;
+
+// Selects graphics mode `screenMode` (clearing the screen) and draws the rim,
+// the real axis and centre tick, and the constant-resistance circles and
+// constant-reactance arcs.
+void drawSmithChart(console::Console& con, Single screenMode, Single scaleDivisor, Single xStretch, Single centreX,
+                    Single centreY);
+
+// Draws the circle of the given radius (reflection-coefficient units) around
+// the point (centreMag, centreAng) in a palette colour. A negative centre
+// magnitude places the centre opposite the angle.
+void plotCircle(console::Console& con, Single scaleDivisor, Single xStretch, Single centreX, Single centreY,
+                int colour, Single centreMag, Single centreAng, Single radius);
+
+// The load picked on the chart: reflection coefficient and impedance.
+struct LoadChoice {
+  Single reflMag, reflAng;  // radians
+  Single resistance, reactance;  // ohms
+};
+
+// Lets the user move a cross over the chart and take a load with "+", then
+// "l" for another or "c" to continue; marks the load. The chart must be on
+// the screen.
+LoadChoice selectLoad(console::Console& con, Single z0, Single scaleDivisor, Single xStretch, Single centreX,
+                      Single centreY);
+
+// G = (z - 1) / (z + 1) with z = Z / reference, in polar form.
+core::Polar impedanceToReflection(Single impedanceMag, Single impedanceAng, Single reference);
+
+}  // namespace program
