@@ -3,12 +3,16 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/headless/headless_host.h"
 #include "frontend/options.h"
 #include "frontend/tty/tty_host.h"
+#ifdef DESIGNER_HAVE_SDL
+#include "frontend/sdl/sdl_host.h"
+#endif
 #include "pc/machine.h"
 #include "shell/program.h"
 
@@ -64,6 +68,51 @@ int runTty(pc::Machine& machine) {
   return status;
 }
 
+#ifdef DESIGNER_HAVE_SDL
+// The window. When the desktop cannot be reached and the window was not
+// asked for by name, returns nullopt and the terminal takes over.
+std::optional<int> runWindow(const frontend::Options& opts, pc::Machine& machine) {
+  std::unique_ptr<frontend::SdlHost> host;
+  try {
+    host = std::make_unique<frontend::SdlHost>(machine, frontend::SdlConfig{opts.scale, "designer"});
+  } catch (const std::runtime_error&) {
+    if (opts.frontend == frontend::FrontendKind::Sdl) throw;
+    return std::nullopt;
+  }
+  machine.setHost(host.get());
+  program::Program prog(machine);
+  int status;
+  bool closed = false;
+  try {
+    status = program::run(prog);
+  } catch (const pc::InputEnded&) {
+    status = 0;
+    closed = true;
+  }
+  // The last screen (the sign-off panel) stays up until it has been seen.
+  if (!closed) host->holdLastScreen();
+  machine.setHost(nullptr);
+  return status;
+}
+#endif
+
+// The window when the build has one and there is a desktop to open it on,
+// else the terminal; --frontend chooses for itself.
+int runInteractive(const frontend::Options& opts, pc::Machine& machine) {
+#ifdef DESIGNER_HAVE_SDL
+  if (opts.frontend == frontend::FrontendKind::Sdl ||
+      (opts.frontend == frontend::FrontendKind::Auto && frontend::SdlHost::displayNamed())) {
+    if (auto status = runWindow(opts, machine)) return *status;
+  }
+#else
+  if (opts.frontend == frontend::FrontendKind::Sdl) {
+    std::cerr << "designer: this build has no window frontend (it was built without SDL2)\n";
+    return 2;
+  }
+#endif
+  return runTty(machine);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +136,7 @@ int main(int argc, char** argv) {
 
   try {
     if (opts->frontend == frontend::FrontendKind::Headless) return runHeadless(*opts, machine);
-    return runTty(machine);
+    return runInteractive(*opts, machine);
   } catch (const std::exception& e) {
     std::cerr << "designer: " << e.what() << "\n";
     return 2;

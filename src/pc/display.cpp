@@ -45,9 +45,10 @@ void Display::clear() {
 }
 
 void Display::setCursor(int row, int col) {
+  if (row == cursorRow_ && col == cursorCol_) return;
   cursorRow_ = row;
   cursorCol_ = col;
-  touch();
+  if (cursorVisible_) touch();
 }
 
 void Display::setCursorVisible(bool on) {
@@ -67,14 +68,16 @@ std::uint8_t Display::attrAt(int row, int col) const {
 
 void Display::poke(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (row < 0 || col < 0 || row >= rows() || col >= 80) return;
+  bool changed;
   if (graphics()) {
     // The graphics BIOS draws the glyph in the attribute's colour; bit 7
     // combines it with the picture by exclusive-or.
-    gfx_.drawChar(row, col, ch, attr & 15, 0, (attr & 0x80) != 0);
+    changed = gfx_.drawChar(row, col, ch, attr & 15, 0, (attr & 0x80) != 0);
   } else {
+    changed = text_.at(row, col) != Cell{ch, attr};
     text_.at(row, col) = Cell{ch, attr};
   }
-  touch();
+  if (changed) touch();
 }
 
 void Display::write(int row, int col, std::uint8_t ch, std::uint8_t attr) {

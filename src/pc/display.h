@@ -59,13 +59,18 @@ class Display {
   void noteNewline();
   void scrollUp(int top, int bottom);
 
+  // The 8x16 font the VGA draws the text screen from.
+  const Font& textFont() const { return vga16_; }
+
   TextScreen& text() { return text_; }
   const TextScreen& text() const { return text_; }
   GraphicsScreen& graphicsScreen() { touch(); return gfx_; }
   const GraphicsScreen& graphicsScreen() const { return gfx_; }
 
   // Changes with every change of the picture, so a frontend redraws only
-  // when it must.
+  // when it must: writing a cell with what it already holds, or moving the
+  // cursor while no cursor is shown, leaves it alone (a polling loop that
+  // reprints the same readout costs the frontends nothing).
   std::uint64_t generation() const { return generation_; }
   void touch() { ++generation_; }
 

@@ -119,21 +119,26 @@ void GraphicsScreen::putXor(int x, int y, const PixelBlock& block) {
       setPixel(x + bx, y + by, block.pixels[static_cast<std::size_t>(by * block.width + bx)], DrawMode::Xor);
 }
 
-void GraphicsScreen::drawChar(int row, int col, std::uint8_t ch, int fg, int bg, bool xorText) {
-  if (row < 0 || row >= rows_ || col < 0 || col >= kCols) return;
-  chars_[static_cast<std::size_t>(row * kCols + col)] = ch;
+bool GraphicsScreen::drawChar(int row, int col, std::uint8_t ch, int fg, int bg, bool xorText) {
+  if (row < 0 || row >= rows_ || col < 0 || col >= kCols) return false;
+  auto& cell = chars_[static_cast<std::size_t>(row * kCols + col)];
+  bool changed = cell != ch;
+  cell = ch;
   const int top = row * cellHeight_, left = col * 8;
   for (int y = 0; y < cellHeight_; ++y) {
     const std::uint8_t bits = font_ && font_->loaded() ? font_->row(ch, y) : 0;
     for (int x = 0; x < 8; ++x) {
       const bool on = (bits & (0x80 >> x)) != 0;
+      const std::uint8_t before = pixel(left + x, top + y);
       if (xorText) {
         if (on) setPixel(left + x, top + y, fg, DrawMode::Xor);
       } else {
         setPixel(left + x, top + y, on ? fg : bg);
       }
+      changed = changed || pixel(left + x, top + y) != before;
     }
   }
+  return changed;
 }
 
 void GraphicsScreen::scrollUp(int top, int bottom) {

@@ -52,8 +52,9 @@ class GraphicsScreen {
   void putXor(int x, int y, const PixelBlock& block);
 
   // Text cell at a 0-based text row and column: glyph in the foreground
-  // colour on the background colour (exclusive-or when xorText).
-  void drawChar(int row, int col, std::uint8_t ch, int fg, int bg, bool xorText = false);
+  // colour on the background colour (exclusive-or when xorText). Returns
+  // whether any pixel or the character grid changed.
+  bool drawChar(int row, int col, std::uint8_t ch, int fg, int bg, bool xorText = false);
   std::uint8_t charAt(int row, int col) const { return chars_[static_cast<std::size_t>(row * kCols + col)]; }
   // The text grid moves up one row, with the pixels behind it.
   void scrollUp(int top, int bottom);

@@ -9,11 +9,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "frontend/screen_text.h"
-#include "pc/cp437.h"
+#include "frontend/typed_text.h"
 
 namespace frontend {
 
@@ -25,6 +26,20 @@ volatile std::sig_atomic_t gResized = 1;
 
 constexpr const char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr const char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+
+// How long a poll that found no key lets pass (see SdlHost).
+constexpr int kIdleWaitMs = 10;
+// How long the rest of an escape sequence may take to arrive before what
+// came is taken as it is (a lone Esc is the Esc key).
+constexpr auto kSequenceWait = std::chrono::milliseconds(50);
+// How long the terminal may take to say what it can show.
+constexpr auto kAnswerWait = std::chrono::milliseconds(500);
+
+// What the terminal is asked at start: whether it takes kitty pictures (it
+// answers only if it does), the pixels of its character cell, and its device
+// attributes, which every terminal answers and which list sixel support
+// (attribute 4). The attributes come last, so their answer ends the wait.
+constexpr const char kQuestions[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c";
 
 void writeAll(const std::string& s) {
   std::size_t done = 0;
@@ -53,16 +68,9 @@ extern "C" void onFatalSignal(int sig) {
 
 extern "C" void onResize(int) { gResized = 1; }
 
-// PC colour number to the ANSI colour of the same look.
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-std::string sgr(std::uint8_t attr) {
-  const int fg = attr & 15, bg = (attr >> 4) & 7;
-  std::string s = "\x1b[0";
-  s += fg >= 8 ? ";9" + std::to_string(kAnsi[fg - 8]) : ";3" + std::to_string(kAnsi[fg]);
-  s += ";4" + std::to_string(kAnsi[bg]);
-  if (attr & 0x80) s += ";5";
-  return s + "m";
+bool envHas(const char* name, const char* word) {
+  const char* v = std::getenv(name);
+  return v && std::strstr(v, word);
 }
 
 }  // namespace
@@ -85,9 +93,30 @@ TtyHost::TtyHost(pc::Machine& machine) : machine_(machine) {
   std::atexit(restoreTerminal);
   writeAll(kEnterScreen);
   active_ = true;
+  askTerminal();
 }
 
 TtyHost::~TtyHost() { shutdown(); }
+
+void TtyHost::askTerminal() {
+  tty::TerminalLook look;
+  look.trueColour = envHas("COLORTERM", "truecolor") || envHas("COLORTERM", "24bit");
+  const char* term = std::getenv("TERM");
+  const std::string_view name = term ? term : "";
+  if (name == "linux") {
+    // The Linux console: no pictures, and a font with the half blocks but
+    // no braille. It would print the kitty question as text.
+    look.pictures = tty::PictureKind::Blocks;
+  } else if (name.empty() || name == "dumb") {
+    look.pictures = tty::PictureKind::Symbols;
+  } else {
+    writeAll(kQuestions);
+    const auto until = std::chrono::steady_clock::now() + kAnswerWait;
+    while (!answeredAttributes_ && std::chrono::steady_clock::now() < until) pump(machine_.keyboard, 20);
+    look.pictures = kitty_ ? tty::PictureKind::Kitty : sixel_ ? tty::PictureKind::Sixel : tty::PictureKind::Symbols;
+  }
+  screen_.setLook(look);
+}
 
 void TtyHost::shutdown() {
   if (!active_) return;
@@ -101,68 +130,30 @@ void TtyHost::shutdown() {
   writeAll(out);
 }
 
+void TtyHost::readSize() {
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0) return;
+  size_.rows = ws.ws_row;
+  size_.cols = ws.ws_col;
+  sizeHasPixels_ = ws.ws_col && ws.ws_row && ws.ws_xpixel && ws.ws_ypixel;
+  size_.cellWidth = sizeHasPixels_ ? ws.ws_xpixel / ws.ws_col : answeredCellWidth_;
+  size_.cellHeight = sizeHasPixels_ ? ws.ws_ypixel / ws.ws_row : answeredCellHeight_;
+  screen_.resize(size_);
+}
+
 void TtyHost::render(bool force) {
   if (gResized) {
     gResized = 0;
-    winsize ws{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) {
-      termRows_ = ws.ws_row;
-      termCols_ = ws.ws_col;
-    }
+    readSize();
+    // A terminal that does not give its cell's pixels with its size may
+    // have new ones (another font size): ask again.
+    if (!sizeHasPixels_ && answeredCellWidth_ > 0) writeAll("\x1b[16t");
     force = true;
   }
   const auto& d = machine_.display;
   if (!force && d.generation() == drawnGeneration_) return;
   drawnGeneration_ = d.generation();
-
-  std::string out;
-  if (termRows_ > 0 && (termRows_ < 25 || termCols_ < 80)) {
-    if (!tooSmall_ || force) {
-      out += "\x1b[0m\x1b[H\x1b[2J";
-      out += "designer needs a terminal of at least 80x25; this one is " + std::to_string(termCols_) + "x" +
-             std::to_string(termRows_) + ".\r\nMake the window larger.";
-      writeAll(out);
-    }
-    tooSmall_ = true;
-    drawnMode_ = -1;
-    return;
-  }
-  if (tooSmall_) force = true;
-  tooSmall_ = false;
-
-  const int rows = std::min(d.rows(), termRows_ > 0 ? termRows_ : d.rows());
-  if (force || drawnMode_ != d.mode() || drawnRows_ != rows) {
-    drawn_.assign(static_cast<std::size_t>(rows * 80), 0xFFFF);
-    out += "\x1b[0m\x1b[2J";
-    drawnMode_ = d.mode();
-    drawnRows_ = rows;
-  }
-  std::uint8_t current = 0xFF;
-  int atRow = -1, atCol = -1;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < 80; ++c) {
-      const std::uint8_t ch = d.charAt(r, c);
-      const std::uint8_t attr = d.graphics() ? 0x0F : d.attrAt(r, c);
-      const std::uint16_t cell = static_cast<std::uint16_t>(ch | attr << 8);
-      auto& was = drawn_[static_cast<std::size_t>(r * 80 + c)];
-      if (was == cell) continue;
-      was = cell;
-      if (r != atRow || c != atCol) out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
-      if (attr != current) {
-        out += sgr(attr);
-        current = attr;
-      }
-      out += pc::cp437ToUtf8(ch == 0 ? std::uint8_t{' '} : ch);
-      atRow = r;
-      atCol = c + 1;
-    }
-  }
-  if (d.cursorVisible() && d.cursorRow() < rows) {
-    out += "\x1b[" + std::to_string(d.cursorRow() + 1) + ";" + std::to_string(d.cursorCol() + 1) + "H\x1b[?25h";
-  } else {
-    out += "\x1b[?25l";
-  }
-  writeAll(out);
+  writeAll(screen_.update(d));
 }
 
 void TtyHost::pump(pc::Keyboard& keyboard, int timeoutMs) {
@@ -170,10 +161,10 @@ void TtyHost::pump(pc::Keyboard& keyboard, int timeoutMs) {
   pollfd pfd{STDIN_FILENO, POLLIN, 0};
   const int n = ::poll(&pfd, 1, timeoutMs);
   if (n > 0 && (pfd.revents & POLLIN)) {
-    char buf[256];
+    char buf[4096];
     const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
     if (got > 0) {
-      if (pending_.empty()) escSince_ = std::chrono::steady_clock::now();
+      if (pending_.empty()) pendingSince_ = std::chrono::steady_clock::now();
       pending_.append(buf, static_cast<std::size_t>(got));
     } else if (got == 0) {
       throw pc::InputEnded(pc::InputEnded::Reason::Closed);
@@ -184,13 +175,37 @@ void TtyHost::pump(pc::Keyboard& keyboard, int timeoutMs) {
   parseInput(keyboard);
 }
 
+void TtyHost::takeAnswer(const std::string& seq) {
+  if (seq.size() > 3 && seq[2] == '?' && seq.back() == 'c') {
+    // Device attributes: ESC [ ? 62 ; 4 ; 22 c
+    answeredAttributes_ = true;
+    std::size_t i = 3;
+    while (i < seq.size()) {
+      const std::size_t end = seq.find_first_of(";c", i);
+      if (seq.compare(i, end - i, "4") == 0) sixel_ = true;
+      i = end + 1;
+    }
+  } else if (seq.size() > 4 && seq.compare(0, 4, "\x1b[6;") == 0 && seq.back() == 't') {
+    // The cell's pixels: ESC [ 6 ; height ; width t
+    int h = 0, w = 0;
+    if (std::sscanf(seq.c_str() + 4, "%d;%dt", &h, &w) == 2 && h > 0 && w > 0) {
+      answeredCellWidth_ = w;
+      answeredCellHeight_ = h;
+      readSize();
+      drawnGeneration_ = 0;
+    }
+  } else if (seq.compare(0, 3, "\x1b_G") == 0 && seq.find(";OK") != std::string::npos) {
+    kitty_ = true;
+  }
+}
+
 void TtyHost::parseInput(pc::Keyboard& keyboard) {
   using namespace pc::key;
   struct Seq {
     const char* text;
     pc::KeyWord key;
   };
-  // Escape sequences of the common terminals (xterm, VT220, Linux console).
+  // Key sequences of the common terminals (xterm, VT220, Linux console).
   static constexpr Seq kSeqs[] = {
       {"\x1b[A", kUp},          {"\x1b[B", kDown},        {"\x1b[C", kRight},       {"\x1b[D", kLeft},
       {"\x1bOA", kUp},          {"\x1bOB", kDown},        {"\x1bOC", kRight},       {"\x1bOD", kLeft},
@@ -200,32 +215,45 @@ void TtyHost::parseInput(pc::Keyboard& keyboard) {
       {"\x1b[5;5~", kCtrlPgUp}, {"\x1b[6;5~", kCtrlPgDn}, {"\x1bOP", kF1},          {"\x1b[11~", kF1},
       {"\x1b[[A", kF1},         {"\x1b[Z", kShiftTab},    {"\x1b[24~", kScrollLock},
   };
+  const bool overdue = std::chrono::steady_clock::now() - pendingSince_ >= kSequenceWait;
   while (!pending_.empty()) {
     const unsigned char c = static_cast<unsigned char>(pending_[0]);
     if (c == 0x1b) {
-      bool matched = false, prefix = false;
-      for (const auto& s : kSeqs) {
-        const std::string_view seq(s.text);
-        if (pending_.compare(0, seq.size(), seq) == 0) {
-          keyboard.push(s.key);
-          pending_.erase(0, seq.size());
-          matched = true;
-          break;
-        }
-        if (seq.compare(0, pending_.size(), pending_) == 0) prefix = true;
+      // How long the sequence at the front is; 0 while it is incomplete.
+      std::size_t length = 0;
+      if (pending_.size() < 2) {
+        length = overdue ? 1 : 0;
+      } else if (pending_[1] == '[' && pending_.size() >= 3 && pending_[2] == '[') {
+        length = pending_.size() >= 4 ? 4 : 0;  // the Linux console's function keys
+      } else if (pending_[1] == '[') {
+        for (std::size_t i = 2; i < pending_.size() && !length; ++i)
+          if (pending_[i] >= 0x40 && pending_[i] <= 0x7E) length = i + 1;
+      } else if (pending_[1] == 'O') {
+        length = pending_.size() >= 3 ? 3 : 0;
+      } else if (pending_[1] == '_' || pending_[1] == 'P') {
+        const auto end = pending_.find("\x1b\\", 2);
+        length = end == std::string::npos ? 0 : end + 2;
+      } else {
+        length = 1;  // Esc, then an ordinary key (or another Esc)
       }
-      if (matched) continue;
-      const auto waited = std::chrono::steady_clock::now() - escSince_;
-      if (prefix && pending_.size() < 8 && waited < std::chrono::milliseconds(50)) return;  // more may come
-      if (pending_.size() > 1 && pending_[1] == '[') {
-        // An unknown CSI sequence: drop it whole.
-        std::size_t end = 2;
-        while (end < pending_.size() && !(pending_[end] >= 0x40 && pending_[end] <= 0x7E)) ++end;
-        pending_.erase(0, std::min(end + 1, pending_.size()));
+      if (length == 0) {
+        if (!overdue) return;  // the rest is on its way
+        length = pending_[1] == '[' || pending_[1] == 'O' ? pending_.size() : 1;
+      }
+      const std::string seq = pending_.substr(0, length);
+      pending_.erase(0, length);
+      if (seq == "\x1b") {
+        keyboard.push(kEsc);
         continue;
       }
-      keyboard.push(kEsc);
-      pending_.erase(0, 1);
+      bool known = false;
+      for (const auto& s : kSeqs)
+        if (seq == s.text) {
+          keyboard.push(s.key);
+          known = true;
+          break;
+        }
+      if (!known) takeAnswer(seq);
       continue;
     }
     if (c == '\r' || c == '\n') {
@@ -234,21 +262,15 @@ void TtyHost::parseInput(pc::Keyboard& keyboard) {
       keyboard.push(kBackspace);
     } else if (c == '\t') {
       keyboard.push(kTab);
-    } else if (c < 0x80) {
-      keyboard.push(pc::keyWordForChar(c));
     } else {
-      // A UTF-8 character: the code page 437 byte when there is one.
-      std::size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-      if (pending_.size() < len) return;
-      char32_t cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-      for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(pending_[k]) & 0x3F);
-      for (int b = 0x80; b < 0x100; ++b) {
-        if (pc::cp437ToUnicode(static_cast<std::uint8_t>(b)) == cp) {
-          keyboard.push(static_cast<pc::KeyWord>(b));
-          break;
-        }
+      const TypedChar typed = decodeTypedChar(pending_);
+      if (typed.length == 0) {
+        if (!overdue) return;
+        pending_.clear();
+        break;
       }
-      pending_.erase(0, len);
+      if (typed.key) keyboard.push(*typed.key);
+      pending_.erase(0, typed.length);
       continue;
     }
     pending_.erase(0, 1);
@@ -256,10 +278,12 @@ void TtyHost::parseInput(pc::Keyboard& keyboard) {
 }
 
 void TtyHost::waitForKey(pc::Keyboard& keyboard) {
-  while (keyboard.bufferEmpty()) pump(keyboard, pending_.empty() ? 200 : 20);
+  // A resize interrupts the wait at once; the limit only covers a resize
+  // that comes between looking and waiting.
+  while (keyboard.bufferEmpty()) pump(keyboard, pending_.empty() ? 500 : 20);
 }
 
-void TtyHost::idle(pc::Keyboard& keyboard) { pump(keyboard, 5); }
+void TtyHost::idle(pc::Keyboard& keyboard) { pump(keyboard, kIdleWaitMs); }
 
 void TtyHost::pause(int milliseconds) {
   render();

@@ -2,14 +2,18 @@
 // terminal's keyboard.
 //
 // The text screen is drawn cell by cell in the 16 PC colours, code page 437
-// shown as Unicode; only cells that changed are sent. The terminal is put in
-// raw mode and restored on every way out, Ctrl-C included.
+// shown as Unicode; the graphics screens as a sixel or kitty picture where
+// the terminal can show one, else as Unicode symbols (terminal_screen.h).
+// Only what changed is sent. At start the terminal is asked what it can
+// show; its answers come back through the keyboard input and are read there.
+// The terminal is put in raw mode and restored on every way out, Ctrl-C
+// included.
 #pragma once
 
 #include <chrono>
 #include <string>
-#include <vector>
 
+#include "frontend/tty/terminal_screen.h"
 #include "pc/machine.h"
 
 namespace frontend {
@@ -34,19 +38,29 @@ class TtyHost final : public pc::Host {
 
  private:
   void render(bool force = false);
+  void readSize();
+  // Asks the terminal which pictures it shows and waits briefly for the answer.
+  void askTerminal();
   // Reads what the terminal has, waiting up to `timeoutMs`; pushes keys.
   void pump(pc::Keyboard& keyboard, int timeoutMs);
   void parseInput(pc::Keyboard& keyboard);
+  // An escape sequence that is no key: the terminal answering a question.
+  void takeAnswer(const std::string& sequence);
 
   pc::Machine& machine_;
+  tty::TerminalScreen screen_;
+  tty::TerminalSize size_;
   std::uint64_t drawnGeneration_ = 0;
-  int termRows_ = 0, termCols_ = 0;
-  bool tooSmall_ = false;
   bool active_ = false;
-  std::vector<std::uint16_t> drawn_;  // ch | attr << 8 per cell, as last sent
-  int drawnRows_ = 0, drawnMode_ = -1;
   std::string pending_;  // bytes read but not yet parsed
-  std::chrono::steady_clock::time_point escSince_;
+  std::chrono::steady_clock::time_point pendingSince_;
+
+  // The terminal's answers.
+  bool answeredAttributes_ = false;
+  bool sixel_ = false;
+  bool kitty_ = false;
+  int answeredCellWidth_ = 0, answeredCellHeight_ = 0;
+  bool sizeHasPixels_ = false;  // the terminal gives its cell's pixels with its size
 };
 
 }  // namespace frontend

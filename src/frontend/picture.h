@@ -1,0 +1,66 @@
+// The picture a monitor shows for the virtual PC's display, one palette
+// number per pixel.
+//
+// In text mode the VGA draws each of the 80x25 cells from its 8x16 font:
+// the foreground colour is the attribute's low four bits, the background
+// its bits 4-6, and bit 7 makes the character blink (the adapter then draws
+// it in the background colour for half of each blink period). The cursor is
+// an underline in the cell's foreground colour, blinking twice as fast. The
+// graphics modes are their pixels as they are. The BIOS drew no cursor in
+// the graphics modes, but the interpreter of the classic program drew one
+// while it read a line there, so we do the same: an exclusive-or underline
+// in bright white.
+//
+// Frontends show this picture; tests compare their screenshots with it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pc/display.h"
+
+namespace frontend {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // palette number, row by row
+
+  std::uint8_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  bool operator==(const Picture&) const = default;
+};
+
+// Which half of their blink periods blinking characters and the cursor are
+// in.
+struct BlinkPhase {
+  bool charsOn = true;
+  bool cursorOn = true;
+  bool operator==(const BlinkPhase&) const = default;
+};
+
+// The monitor's blink periods, from the VGA's 70 frames a second: blinking
+// characters change every 16 frames, the cursor every 8.
+inline constexpr int kCharBlinkHalfPeriodMs = 229;
+inline constexpr int kCursorBlinkHalfPeriodMs = 114;
+BlinkPhase blinkPhaseAt(std::int64_t milliseconds);
+
+// Width and height of the picture for the display's current mode.
+int pictureWidth(const pc::Display& display);
+int pictureHeight(const pc::Display& display);
+
+void renderPicture(const pc::Display& display, BlinkPhase phase, Picture& out);
+Picture renderPicture(const pc::Display& display, BlinkPhase phase = {});
+
+// What in the current picture depends on the blink phase.
+struct Blinking {
+  bool chars = false;
+  bool cursor = false;
+};
+Blinking blinkingIn(const pc::Display& display);
+
+// The phase to show at `milliseconds` (steady across what does not blink),
+// and how long until it next changes (-1: never).
+BlinkPhase phaseToShow(const Blinking& blinking, std::int64_t milliseconds);
+int millisecondsToNextBlink(const Blinking& blinking, std::int64_t milliseconds);
+
+}  // namespace frontend

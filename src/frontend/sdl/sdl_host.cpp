@@ -1,0 +1,266 @@
+#include "frontend/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+
+#include "frontend/picture.h"
+#include "frontend/sdl/sdl_keys.h"
+#include "frontend/typed_text.h"
+
+namespace frontend {
+
+namespace {
+
+// How long a poll that found no key lets pass: short enough that the
+// polling loop goes on at once when a key comes (the wait ends early for
+// it), long enough that the loop costs no CPU.
+constexpr int kIdleWaitMs = 10;
+
+// Room the desktop's window frame and panels take, kept free when the scale
+// is chosen.
+constexpr int kFrameAllowance = 48;
+
+// The tallest picture: the window is scaled so that the chart fits too.
+constexpr int kTallestPicture = 480;
+
+struct Rect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// The part of the picture that differs between two pictures of one size.
+Rect changedPart(const Picture& was, const Picture& now) {
+  Rect r{now.width, now.height, 0, 0};
+  for (int y = 0; y < now.height; ++y) {
+    const std::uint8_t* a = &was.pixels[static_cast<std::size_t>(y * now.width)];
+    const std::uint8_t* b = &now.pixels[static_cast<std::size_t>(y * now.width)];
+    if (std::equal(a, a + now.width, b)) continue;
+    int left = 0, right = now.width;
+    while (a[left] == b[left]) ++left;
+    while (a[right - 1] == b[right - 1]) --right;
+    r.x0 = std::min(r.x0, left);
+    r.x1 = std::max(r.x1, right);
+    r.y0 = std::min(r.y0, y);
+    r.y1 = y + 1;
+  }
+  return r;
+}
+
+}  // namespace
+
+struct SdlHost::Impl {
+  pc::Machine& machine;
+  SDL_Window* window = nullptr;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+  Picture shown, next;
+  std::uint64_t shownGeneration = 0;
+  BlinkPhase shownPhase;
+  bool wholeWindow = true;  // the window's contents are lost or stale
+  int scale = 1;            // PC pixel to window pixels, as last drawn
+  int originX = 0, originY = 0;
+  Uint32 palette[16] = {};
+  const SDL_PixelFormat* paletteFormat = nullptr;
+
+  explicit Impl(pc::Machine& m) : machine(m) {}
+
+  std::int64_t now() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  // ------------------------------------------------------------- showing
+
+  void show() {
+    const pc::Display& d = machine.display;
+    const std::int64_t t = now();
+    const BlinkPhase phase = phaseToShow(blinkingIn(d), t);
+    if (!wholeWindow && d.generation() == shownGeneration && phase == shownPhase) return;
+    renderPicture(d, phase, next);
+    if (next.width != shown.width || next.height != shown.height) {
+      // A new mode: the window takes its size, at the scale in use.
+      SDL_SetWindowSize(window, next.width * scale, next.height * scale);
+      wholeWindow = true;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;  // tried again at the next event
+    place(*surface);
+    const Rect part = wholeWindow ? Rect{0, 0, next.width, next.height} : changedPart(shown, next);
+    if (!part.empty() || wholeWindow) {
+      if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+      if (wholeWindow) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      draw(*surface, part);
+      if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      SDL_Rect r{originX + part.x0 * scale, originY + part.y0 * scale, (part.x1 - part.x0) * scale,
+                 (part.y1 - part.y0) * scale};
+      if (wholeWindow) r = SDL_Rect{0, 0, surface->w, surface->h};
+      if (SDL_UpdateWindowSurfaceRects(window, &r, 1) != 0) return;  // all again next time
+    }
+    std::swap(shown, next);
+    shownGeneration = d.generation();
+    shownPhase = phase;
+    wholeWindow = false;
+  }
+
+  // The largest whole scale that fits the window, centred.
+  void place(const SDL_Surface& surface) {
+    const int fit = std::max(1, std::min(surface.w / next.width, surface.h / next.height));
+    const int x = std::max(0, (surface.w - next.width * fit) / 2), y = std::max(0, (surface.h - next.height * fit) / 2);
+    if (fit != scale || x != originX || y != originY) wholeWindow = true;
+    scale = fit;
+    originX = x;
+    originY = y;
+    if (paletteFormat != surface.format) {
+      paletteFormat = surface.format;
+      for (int i = 0; i < 16; ++i) {
+        const pc::RGB& c = pc::paletteColour(i);
+        palette[i] = SDL_MapRGB(surface.format, c.r, c.g, c.b);
+      }
+    }
+  }
+
+  void draw(SDL_Surface& surface, const Rect& part) {
+    const int bytes = surface.format->BytesPerPixel;
+    for (int y = part.y0; y < part.y1; ++y) {
+      for (int sy = 0; sy < scale; ++sy) {
+        const int wy = originY + y * scale + sy;
+        if (wy >= surface.h) break;
+        auto* row = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(wy) * surface.pitch;
+        for (int x = part.x0; x < part.x1; ++x) {
+          const Uint32 colour = palette[next.at(x, y)];
+          for (int sx = 0; sx < scale; ++sx) {
+            const int wx = originX + x * scale + sx;
+            if (wx >= surface.w) break;
+            std::uint8_t* p = row + static_cast<std::ptrdiff_t>(wx) * bytes;
+            switch (bytes) {
+              case 4: *reinterpret_cast<Uint32*>(static_cast<void*>(p)) = colour; break;
+              case 2: *reinterpret_cast<Uint16*>(static_cast<void*>(p)) = static_cast<Uint16>(colour); break;
+              default: std::copy_n(reinterpret_cast<const std::uint8_t*>(&colour), bytes, p); break;
+            }
+          }
+        }
+      }
+    }
+  }
+
+  // ------------------------------------------------------------- events
+
+  // Waits up to `timeoutMs` (-1: until something happens) for window events
+  // and takes in all that are pending. Keys typed go to `keyboard`.
+  void takeEvents(int timeoutMs, pc::Keyboard& keyboard) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, timeoutMs)) return;
+    do handle(e, keyboard);
+    while (SDL_PollEvent(&e));
+  }
+
+  void handle(const SDL_Event& e, pc::Keyboard& keyboard) {
+    switch (e.type) {
+      case SDL_QUIT:
+        throw pc::InputEnded(pc::InputEnded::Reason::Closed);
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw pc::InputEnded(pc::InputEnded::Reason::Closed);
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          wholeWindow = true;
+        break;
+      case SDL_KEYDOWN:
+        if (auto k = sdl::keyWordForKeyPress(e.key.keysym.sym, e.key.keysym.mod)) keyboard.push(*k);
+        break;
+      case SDL_TEXTINPUT:
+        for (pc::KeyWord k : keyWordsForText(e.text.text)) keyboard.push(k);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Shows the screen, then waits for events no longer than `limitMs` (-1:
+  // no limit) and no longer than until the next blink.
+  void showAndWait(int limitMs, pc::Keyboard& keyboard) {
+    show();
+    const int blink = millisecondsToNextBlink(blinkingIn(machine.display), now());
+    int timeout = limitMs;
+    if (blink >= 0 && (timeout < 0 || blink < timeout)) timeout = blink;
+    takeEvents(timeout, keyboard);
+  }
+};
+
+bool SdlHost::displayNamed() {
+  auto named = [](const char* var) {
+    const char* v = std::getenv(var);
+    return v && *v;
+  };
+  return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
+
+SdlHost::SdlHost(pc::Machine& machine, const SdlConfig& config) : impl_(std::make_unique<Impl>(machine)) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
+  // On X11 the window's own shared-memory picture takes just the changed
+  // rectangle; SDL would otherwise go through an OpenGL texture and redraw
+  // the whole window for each blink of the cursor (on a desktop without a
+  // graphics card, in software). Other desktops have only the texture way.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  int scale = config.scale;
+  if (scale <= 0) {
+    SDL_Rect desk{0, 0, 640, kTallestPicture};
+    if (SDL_GetDisplayUsableBounds(0, &desk) != 0) SDL_GetDisplayBounds(0, &desk);
+    scale = std::max(1, std::min(desk.w / 640, (desk.h - kFrameAllowance) / kTallestPicture));
+  }
+  impl_->scale = scale;
+  const Picture first = renderPicture(machine.display);
+  impl_->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   first.width * scale, first.height * scale, SDL_WINDOW_RESIZABLE);
+  if (!impl_->window) {
+    const std::string why = SDL_GetError();
+    SDL_Quit();
+    throw std::runtime_error("no window: " + why);
+  }
+  impl_->shown.width = first.width;
+  impl_->shown.height = first.height;
+  impl_->shown.pixels.assign(first.pixels.size(), 0);
+  SDL_StartTextInput();
+}
+
+SdlHost::~SdlHost() {
+  SDL_DestroyWindow(impl_->window);
+  SDL_Quit();
+}
+
+void SdlHost::waitForKey(pc::Keyboard& keyboard) {
+  while (keyboard.bufferEmpty()) impl_->showAndWait(-1, keyboard);
+}
+
+void SdlHost::idle(pc::Keyboard& keyboard) { impl_->showAndWait(kIdleWaitMs, keyboard); }
+
+void SdlHost::pause(int milliseconds) {
+  // Keys typed meanwhile wait in the buffer, as the BIOS kept them.
+  pc::Keyboard& keyboard = impl_->machine.keyboard;
+  const std::int64_t end = impl_->now() + milliseconds;
+  for (std::int64_t left = milliseconds; left > 0; left = end - impl_->now())
+    impl_->showAndWait(static_cast<int>(left), keyboard);
+  impl_->show();
+}
+
+void SdlHost::holdLastScreen() {
+  SDL_SetWindowTitle(impl_->window, "designer (ended: press a key or close the window)");
+  pc::Keyboard pressed;
+  try {
+    while (pressed.bufferEmpty()) impl_->showAndWait(-1, pressed);
+  } catch (const pc::InputEnded&) {
+    // Closed: just as good.
+  }
+}
+
+void SdlHost::refresh(pc::Keyboard& keyboard) {
+  impl_->show();
+  impl_->takeEvents(0, keyboard);
+}
+
+int SdlHost::scale() const { return impl_->scale; }
+
+}  // namespace frontend

@@ -1,0 +1,144 @@
+#include "frontend/tty/chafa_picture.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+
+#include "pc/graphics_screen.h"
+
+namespace frontend::tty {
+
+namespace {
+
+// The block as RGBA, the form chafa reads.
+void toRgba(const PixelRect& source, std::vector<std::uint8_t>& rgba) {
+  rgba.resize(static_cast<std::size_t>(source.width * source.height * 4));
+  std::uint8_t* out = rgba.data();
+  for (int y = 0; y < source.height; ++y) {
+    const std::uint8_t* row = source.pixels + static_cast<std::ptrdiff_t>(y) * source.stride;
+    for (int x = 0; x < source.width; ++x) {
+      const pc::RGB& c = pc::paletteColour(row[x]);
+      *out++ = c.r;
+      *out++ = c.g;
+      *out++ = c.b;
+      *out++ = 0xFF;
+    }
+  }
+}
+
+// Line drawings lose their one-pixel lines when a cell is shrunk to a few
+// dots by averaging. So each dot first takes the colour drawn under it (the
+// commonest one other than the black background), and chafa then chooses
+// symbols from those dots.
+void poolToDots(const PixelRect& source, int dotsAcross, int dotsDown, std::vector<std::uint8_t>& rgba) {
+  rgba.assign(static_cast<std::size_t>(dotsAcross * dotsDown * 4), 0xFF);
+  std::uint8_t* out = rgba.data();
+  for (int dy = 0; dy < dotsDown; ++dy) {
+    const int y0 = dy * source.height / dotsDown, y1 = std::max(y0 + 1, (dy + 1) * source.height / dotsDown);
+    for (int dx = 0; dx < dotsAcross; ++dx, out += 4) {
+      const int x0 = dx * source.width / dotsAcross, x1 = std::max(x0 + 1, (dx + 1) * source.width / dotsAcross);
+      int count[16] = {};
+      for (int y = y0; y < y1 && y < source.height; ++y)
+        for (int x = x0; x < x1 && x < source.width; ++x)
+          ++count[source.pixels[static_cast<std::ptrdiff_t>(y) * source.stride + x] & 15];
+      int colour = 0;
+      for (int c = 1; c < 16; ++c)
+        if (count[c] > 0 && (colour == 0 || count[c] > count[colour])) colour = c;
+      const pc::RGB& rgb = pc::paletteColour(colour);
+      out[0] = rgb.r;
+      out[1] = rgb.g;
+      out[2] = rgb.b;
+    }
+  }
+}
+
+int luminance(guint32 rgb) { return static_cast<int>(((rgb >> 16) & 0xFF) * 3 + ((rgb >> 8) & 0xFF) * 6 + (rgb & 0xFF)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- symbols
+
+struct ChafaSymbols::Impl {
+  ChafaSymbolMap* map = chafa_symbol_map_new();
+  int dotsAcross = 2, dotsDown = 4;  // the dots of one cell's symbols
+  std::vector<std::uint8_t> rgba;
+};
+
+ChafaSymbols::ChafaSymbols(SymbolSet set) : impl_(std::make_unique<Impl>()) {
+  // Braille gives each cell 2x4 dots, the finest a text cell can show of a
+  // line drawing; the Linux console's font has only the half blocks.
+  const auto tags = set == SymbolSet::Braille
+                        ? CHAFA_SYMBOL_TAG_BRAILLE | CHAFA_SYMBOL_TAG_SPACE
+                        : CHAFA_SYMBOL_TAG_HALF | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SPACE;
+  chafa_symbol_map_add_by_tags(impl_->map, static_cast<ChafaSymbolTags>(tags));
+  if (set == SymbolSet::HalfBlocks) {
+    impl_->dotsAcross = 2;
+    impl_->dotsDown = 2;
+  }
+}
+
+ChafaSymbols::~ChafaSymbols() { chafa_symbol_map_unref(impl_->map); }
+
+void ChafaSymbols::render(const PixelRect& source, int cols, int rows, std::vector<Cell>& out) {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, cols, rows);
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_symbol_map(config, impl_->map);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  const int across = cols * impl_->dotsAcross, down = rows * impl_->dotsDown;
+  poolToDots(source, across, down, impl_->rgba);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, impl_->rgba.data(), across, down, across * 4);
+  out.resize(static_cast<std::size_t>(cols * rows));
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < cols; ++x) {
+      gint fg = 0, bg = 0;
+      chafa_canvas_get_colors_at(canvas, x, y, &fg, &bg);
+      char32_t ch = chafa_canvas_get_char_at(canvas, x, y);
+      if (ch == 0x2800) ch = ' ';  // the blank braille pattern
+      out[static_cast<std::size_t>(y * cols + x)] = {ch, luminance(static_cast<guint32>(fg)) >=
+                                                              luminance(static_cast<guint32>(bg))};
+    }
+  }
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+}
+
+// ----------------------------------------------------------------- images
+
+struct ChafaImages::Impl {
+  ImageProtocol protocol;
+  ChafaTermInfo* term = nullptr;
+  std::vector<std::uint8_t> rgba;
+};
+
+ChafaImages::ChafaImages(ImageProtocol protocol) : impl_(std::make_unique<Impl>()) {
+  impl_->protocol = protocol;
+  // The fallback terminal description knows every protocol's sequences;
+  // whether this terminal understands them was asked of the terminal itself.
+  impl_->term = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+}
+
+ChafaImages::~ChafaImages() { chafa_term_info_unref(impl_->term); }
+
+std::string ChafaImages::render(const PixelRect& source, int cols, int rows, int cellWidth, int cellHeight) {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, cols, rows);
+  chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
+  chafa_canvas_config_set_pixel_mode(config, impl_->protocol == ImageProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS
+                                                                                     : CHAFA_PIXEL_MODE_KITTY);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  toRgba(source, impl_->rgba);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, impl_->rgba.data(), source.width,
+                               source.height, source.width * 4);
+  GString* printed = chafa_canvas_print(canvas, impl_->term);
+  std::string out(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  return out;
+}
+
+}  // namespace frontend::tty
