@@ -16,10 +16,11 @@ namespace frontend {
 
 namespace {
 
-// How long a poll that found no key lets pass: short enough that the
-// polling loop goes on at once when a key comes (the wait ends early for
-// it), long enough that the loop costs no CPU.
-constexpr int kIdleWaitMs = 10;
+// How long a poll that found no key lets pass. The wait ends the moment a
+// key or a window event comes, so its length costs no responsiveness; each
+// round of the polling loop costs a look at the desktop's event queue
+// (about 0.1 ms on X11), so rounds are kept few.
+constexpr int kIdleWaitMs = 50;
 
 // Room the desktop's window frame and panels take, kept free when the scale
 // is chosen.

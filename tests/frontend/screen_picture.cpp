@@ -1,0 +1,68 @@
+// screen_picture: the virtual PC's own picture of the moment a key script
+// has run out, scaled as the window shows it, for comparing with a
+// screenshot of the window at that moment.
+//
+//   screen_picture KEYS SCALE PREFIX [designer options]
+//
+// Runs the program headless on the key script (as designer --headless does)
+// and writes PREFIX-N.ppm, one binary PPM for each look the screen can have
+// at that moment (the cursor and blinking characters on or off).
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/headless_host.h"
+#include "frontend/options.h"
+#include "frontend/picture.h"
+#include "pc/machine.h"
+#include "shell/program.h"
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr << "usage: screen_picture KEYS SCALE PREFIX [designer options]\n";
+    return 2;
+  }
+  const std::string keysFile = argv[1], prefix = argv[3];
+  const int scale = std::stoi(argv[2]);
+  std::string error;
+  const auto opts = frontend::parseOptions(std::vector<std::string>(argv + 4, argv + argc), error);
+  if (!opts) {
+    std::cerr << "screen_picture: " << error << "\n";
+    return 2;
+  }
+  pc::MachineConfig config;
+  config.video = opts->video;
+  config.printer = opts->printer;
+  config.fixedClock = opts->clock;
+  pc::Machine machine(config);
+  std::ifstream keys(keysFile);
+  frontend::HeadlessHost host(machine, keys, {});
+  machine.setHost(&host);
+  program::ProgramOptions po;
+  po.titlePauseMs = 0;
+  program::Program prog(machine, po);
+  try {
+    program::run(prog);
+  } catch (const pc::InputEnded&) {
+    // The moment to picture: the program waits for the next key.
+  }
+  machine.setHost(nullptr);
+
+  std::set<std::vector<std::uint8_t>> seen;
+  int n = 0;
+  for (bool chars : {true, false})
+    for (bool cursor : {true, false}) {
+      const auto p = frontend::renderPicture(machine.display, {chars, cursor});
+      if (!seen.insert(p.pixels).second) continue;
+      std::ofstream out(prefix + "-" + std::to_string(n++) + ".ppm", std::ios::binary);
+      out << "P6\n" << p.width * scale << " " << p.height * scale << "\n255\n";
+      for (int y = 0; y < p.height * scale; ++y)
+        for (int x = 0; x < p.width * scale; ++x) {
+          const pc::RGB& c = pc::paletteColour(p.at(x / scale, y / scale));
+          out.put(static_cast<char>(c.r)).put(static_cast<char>(c.g)).put(static_cast<char>(c.b));
+        }
+    }
+  return 0;
+}

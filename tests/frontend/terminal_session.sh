@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The terminal frontend in a real terminal (a tmux pane), tried as a person
+# would: keys sent, the pane read back as text.
+#
+#   terminal_session.sh DESIGNER HOST_PROBE KEYS EXPECTED_SCREENS
+#
+# KEYS holds plain lines, each typed and followed by Enter; the screen the
+# pane must show at the end is the first screen of EXPECTED_SCREENS (a
+# headless run's screen dumps) that holds "UNCONDITIONAL STABILITY EXISTS!".
+# Exits 77 (skipped) without tmux.
+set -euo pipefail
+command -v tmux >/dev/null 2>&1 || { echo "skipped: tmux is not installed" >&2; exit 77; }
+designer=$(realpath "$1") probe=$(realpath "$2") keys=$(realpath "$3") screens=$(realpath "$4")
+export LC_ALL=C.UTF-8
+work=$(mktemp -d "${TMPDIR:-/tmp}/designer-tty.XXXXXX")
+socket=designer-test-$$
+tmux() { command tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() {
+  tmux kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- the pane:" >&2
+  tmux capture-pane -p -t "$session" >&2 || true
+  exit 1
+}
+
+until_true() {  # seconds command...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+pane() { tmux capture-pane -p -t "$session" | sed -e 's/[[:space:]]*$//'; }
+shows() { pane | grep -qF -- "$1"; }
+wait_for() { until_true 10 shows "$1" || fail "the pane never showed: $1"; }
+# A program's exit status, written by the pane's shell when it ends (tmux's
+# own record of it is not reliable: it sometimes never reaps the program).
+ended() { [ -s "$work/$session.status" ]; }
+status() { cat "$work/$session.status"; }
+type_line() {
+  [ -n "$1" ] && tmux send-keys -t "$session" -l -- "$1"
+  tmux send-keys -t "$session" Enter
+}
+start() {  # session command
+  session=$1
+  tmux new-session -d -s "$session" -x 100 -y 30 -c "$work" "$2; echo \$? > $session.status"
+}
+# A pane stays after its program ends, so that what it left can be read.
+tmux new-session -d -s idle "sleep 600" \; set-option -g remain-on-exit on
+
+# ------------------------------------------------- the program, text screen
+start designer "'$designer' --frontend tty --no-runtime --clock '1992-02-03 14:05:09'"
+wait_for "/"  # the main menu, without the window runtime
+while IFS= read -r line; do type_line "$line"; done < "$keys"
+wait_for "UNCONDITIONAL STABILITY EXISTS!"
+
+awk '/^=== screen/ { if (found) exit; block = "" ; next }
+     { block = block $0 "\n" }
+     /UNCONDITIONAL STABILITY EXISTS!/ { found = 1 }
+     END { printf "%s", block }' "$screens" | sed -e 's/[[:space:]]*$//' > "$work/expected"
+[ -s "$work/expected" ] || fail "no stability screen in $screens"
+same_screen() { pane | head -n "$(wc -l < "$work/expected")" | diff -u "$work/expected" - > "$work/diff"; }
+until_true 5 same_screen || { cat "$work/diff" >&2; fail "the stability screen differs from the headless run's"; }
+
+# Too small a terminal is told so; made larger again, the screen comes back.
+tmux resize-window -t designer -x 70 -y 20
+wait_for "designer needs a terminal of at least 80x25; this one is 70x20."
+tmux resize-window -t designer -x 100 -y 30
+until_true 5 same_screen || { cat "$work/diff" >&2; fail "the screen did not come back after the resize"; }
+
+# Sign-off ends the program and gives the terminal back as it was.
+type_line g
+type_line q
+until_true 10 ended || fail "the program did not end"
+[ "$(status)" = 0 ] || fail "exit status $(status)"
+[ "$(tmux display -p -t designer '#{alternate_on}')" = 0 ] || fail "the terminal was left on the program's screen"
+
+# -------------------------------------------- the graphics screen as symbols
+start chart "'$probe' --frontend tty --mode 12"
+wait_for "Point to load and press '+'"
+wait_for "11 j 19"
+# The real axis across the chart, in braille dots between the circles.
+axis=$(pane | sed -n 16p | grep -oF "⠉⠉⠉⠉⠉⠉⠉⠉" | wc -l)
+[ "$axis" -ge 3 ] || fail "no chart axis in braille on row 16"
+tmux send-keys -t chart Right
+wait_for "14 j 19"
+tmux send-keys -t chart Up Up
+wait_for "14 j 21"
+tmux send-keys -t chart +
+wait_for "or continue 'c'?"
+type_line q
+until_true 10 ended || fail "the probe did not end"
+[ "$(status)" = 0 ] || fail "probe exit status $(status)"
+[ "$(tmux display -p -t chart '#{alternate_on}')" = 0 ] || fail "the terminal was left on the chart"
+echo "terminal session: ok"

@@ -1,0 +1,331 @@
+// What the frontends share: the display's change count, the monitor's
+// picture, typed text, and what a terminal is sent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "frontend/picture.h"
+#include "frontend/tty/terminal_screen.h"
+#include "frontend/typed_text.h"
+#include "pc/machine.h"
+
+namespace {
+
+using frontend::BlinkPhase;
+using frontend::renderPicture;
+using frontend::tty::PictureKind;
+using frontend::tty::TerminalScreen;
+
+void write(pc::Display& d, int row, int col, const std::string& s, std::uint8_t attr) {
+  for (std::size_t i = 0; i < s.size(); ++i) d.write(row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), attr);
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// --------------------------------------------------------- display changes
+
+TEST(DisplayGeneration, MovesOnlyWhenThePictureChanges) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void(pc::Display&)> before, action;
+    bool changes;
+  } cases[] = {
+      {"a new character", 0, [](pc::Display&) {}, [](pc::Display& d) { d.write(3, 4, 'A', 0x07); }, true},
+      {"the same character again", 0, [](pc::Display& d) { d.write(3, 4, 'A', 0x07); },
+       [](pc::Display& d) { d.write(3, 4, 'A', 0x07); }, false},
+      {"another attribute", 0, [](pc::Display& d) { d.write(3, 4, 'A', 0x07); },
+       [](pc::Display& d) { d.write(3, 4, 'A', 0x70); }, true},
+      {"the hidden cursor moved", 0, [](pc::Display&) {}, [](pc::Display& d) { d.setCursor(5, 5); }, false},
+      {"the visible cursor moved", 0, [](pc::Display& d) { d.setCursorVisible(true); },
+       [](pc::Display& d) { d.setCursor(5, 5); }, true},
+      {"a caption rewritten unchanged", 12, [](pc::Display& d) { write(d, 1, 0, "12 j 34", 0x0F); },
+       [](pc::Display& d) { write(d, 1, 0, "12 j 34", 0x0F); }, false},
+      {"a caption changed", 12, [](pc::Display& d) { write(d, 1, 0, "12 j 34", 0x0F); },
+       [](pc::Display& d) { write(d, 1, 0, "12 j 35", 0x0F); }, true},
+      {"text by exclusive-or", 12, [](pc::Display&) {}, [](pc::Display& d) { d.write(1, 0, 'X', 0x8F); }, true},
+  };
+  for (const auto& c : cases) {
+    pc::Machine m({});
+    m.display.setMode(c.mode);
+    c.before(m.display);
+    const auto generation = m.display.generation();
+    c.action(m.display);
+    EXPECT_EQ(m.display.generation() != generation, c.changes) << c.what;
+  }
+}
+
+// -------------------------------------------------------------- picture
+
+class Picture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!m.display.textFont().loaded()) GTEST_SKIP() << "no console fonts";
+  }
+  // A pixel of the glyph's ink in the cell at (row, col) of the text screen.
+  std::pair<int, int> inkOf(std::uint8_t ch, int row, int col) const {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (m.display.textFont().row(ch, y) & (0x80 >> x)) return {col * 8 + x, row * 16 + y};
+    return {-1, -1};
+  }
+  pc::Machine m{{}};
+};
+
+TEST_F(Picture, TextCellsAreDrawnFromTheFontInTheirColours) {
+  m.display.write(2, 3, 'A', 0x1E);  // yellow on blue
+  const auto p = renderPicture(m.display);
+  ASSERT_EQ(p.width, 640);
+  ASSERT_EQ(p.height, 400);
+  const auto [x, y] = inkOf('A', 2, 3);
+  EXPECT_EQ(p.at(x, y), 14);
+  EXPECT_EQ(p.at(3 * 8, 2 * 16), 1);  // the cell's top-left corner is background
+  EXPECT_EQ(p.at(0, 0), 0);
+}
+
+TEST_F(Picture, BlinkingCharactersTakeTheBackgroundInTheOffPhase) {
+  m.display.write(0, 0, 'B', 0x9E);  // blinking yellow on blue: the background has three bits only
+  const auto [x, y] = inkOf('B', 0, 0);
+  EXPECT_EQ(renderPicture(m.display, {true, true}).at(x, y), 14);
+  EXPECT_EQ(renderPicture(m.display, {false, true}).at(x, y), 1);
+  EXPECT_TRUE(frontend::blinkingIn(m.display).chars);
+}
+
+TEST_F(Picture, TheCursorIsAnUnderlineInTheCellsForegroundThatBlinks) {
+  m.display.write(4, 10, ' ', 0x0C);
+  m.display.setCursor(4, 10);
+  m.display.setCursorVisible(true);
+  const int underline = 4 * 16 + 13;
+  EXPECT_EQ(renderPicture(m.display, {true, true}).at(10 * 8, underline), 12);
+  EXPECT_EQ(renderPicture(m.display, {true, false}).at(10 * 8, underline), 0);
+  m.display.setCursorVisible(false);
+  EXPECT_EQ(renderPicture(m.display, {true, true}).at(10 * 8, underline), 0);
+}
+
+TEST_F(Picture, GraphicsModesArePixelForPixel) {
+  for (int mode : {9, 12}) {
+    m.display.setMode(mode);
+    m.display.graphicsScreen().setPixel(639, m.display.graphicsScreen().height() - 1, 13);
+    const auto p = renderPicture(m.display);
+    EXPECT_EQ(p.height, mode == 9 ? 350 : 480);
+    EXPECT_EQ(p.pixels, m.display.graphicsScreen().pixels()) << "mode " << mode;
+  }
+}
+
+TEST(BlinkSchedule, WakesOnlyForWhatBlinks) {
+  struct Case {
+    frontend::Blinking blinking;
+    std::int64_t at;
+    int next;
+  } cases[] = {
+      {{false, false}, 100, -1},
+      {{false, true}, 100, 14},   // the cursor changes every 114 ms
+      {{true, false}, 100, 129},  // characters every 229 ms
+      {{true, true}, 120, 108},
+  };
+  for (const auto& c : cases) EXPECT_EQ(frontend::millisecondsToNextBlink(c.blinking, c.at), c.next) << c.at;
+  EXPECT_EQ(frontend::phaseToShow({false, false}, 300), (BlinkPhase{true, true}));
+  EXPECT_EQ(frontend::phaseToShow({true, true}, 300), (BlinkPhase{false, true}));
+}
+
+// ----------------------------------------------------------- typed text
+
+TEST(TypedText, BecomesTheKeyWordsOfAPcKeyboard) {
+  struct Case {
+    std::string utf8;
+    std::vector<pc::KeyWord> keys;
+  } cases[] = {
+      {"a", {0x1E61}},
+      {"0.5,-60", {0x0B30, 0x342E, 0x0635, 0x332C, 0x0C2D, 0x0736, 0x0B30}},
+      {" ", {pc::key::kSpace}},
+      {"\xC3\xA9", {0x0082}},       // e acute is in code page 437
+      {"\xE2\x82\xAC", {}},         // the euro sign is not
+      {"\xE2\x94\x80x", {0x00C4, 0x2D78}},  // a box line, then x
+      {"a\xC3", {0x1E61}},          // an unfinished character waits
+  };
+  for (const auto& c : cases) EXPECT_EQ(frontend::keyWordsForText(c.utf8), c.keys) << c.utf8;
+  EXPECT_EQ(frontend::decodeTypedChar("\xC3").length, 0u);
+}
+
+// ---------------------------------------------------------- terminal rows
+
+TEST(RowPlaces, TextRowsKeepRowsOfTheirOwn) {
+  auto rows = [](std::initializer_list<int> withText, int pcRows) {
+    std::vector<bool> v(static_cast<std::size_t>(pcRows));
+    for (int r : withText) v[static_cast<std::size_t>(r)] = true;
+    return v;
+  };
+  struct Case {
+    const char* what;
+    std::vector<bool> text;
+    int termRows;
+    std::vector<std::pair<int, int>> expect;  // PC row, terminal row
+  } cases[] = {
+      {"room enough", rows({0, 1, 29}, 30), 30, {{0, 0}, {1, 1}, {29, 29}}},
+      {"the captions stay apart", rows({0, 1, 2}, 30), 25, {{0, 0}, {1, 1}, {2, 2}}},
+      {"a row far down moves up", rows({0, 29}, 30), 25, {{0, 0}, {29, 24}}},
+      {"crowded at the bottom", rows({28, 29}, 30), 25, {{28, 23}, {29, 24}}},
+  };
+  for (const auto& c : cases) {
+    const auto places = frontend::tty::rowPlaces(c.text, c.termRows);
+    for (auto [pcRow, termRow] : c.expect) EXPECT_EQ(places[static_cast<std::size_t>(pcRow)], termRow) << c.what;
+  }
+}
+
+// ------------------------------------------------------- terminal screen
+
+TEST(TerminalScreen, SendsOnlyTheCellsThatChanged) {
+  pc::Machine m({});
+  TerminalScreen screen({PictureKind::None, false});
+  screen.resize({30, 100, 0, 0});
+  write(m.display, 0, 0, "S11 (mag, angle deg)? ", 0x07);
+  const std::string first = screen.update(m.display);
+  EXPECT_NE(first.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(first.find("S11 (mag, angle deg)?"), std::string::npos);
+  EXPECT_EQ(screen.update(m.display), "");
+
+  m.display.write(0, 22, '5', 0x07);
+  const std::string echo = screen.update(m.display);
+  EXPECT_EQ(count(echo, "H"), 1u) << echo;  // one move, to the changed cell
+  EXPECT_NE(echo.find("\x1b[1;23H"), std::string::npos);
+  EXPECT_NE(echo.find('5'), std::string::npos);
+  EXPECT_LT(echo.size(), 32u);
+}
+
+TEST(TerminalScreen, ColoursAreThePcAttributes) {
+  pc::Machine m({});
+  struct Case {
+    std::uint8_t attr;
+    bool trueColour;
+    const char* sgr;
+  } cases[] = {
+      {0x1E, false, "\x1b[0;93;44m"},  // yellow on blue
+      {0x47, false, "\x1b[0;37;41m"},
+      {0xCF, false, "\x1b[0;97;41;5m"},  // blinking
+      {0x06, true, "\x1b[0;38;2;170;85;0;48;2;0;0;0m"},  // brown, as a PC shows it
+  };
+  for (const auto& c : cases) {
+    TerminalScreen screen({PictureKind::None, c.trueColour});
+    screen.resize({25, 80, 0, 0});
+    m.display.write(0, 0, 'x', c.attr);
+    EXPECT_NE(screen.update(m.display).find(std::string(c.sgr) + "x"), std::string::npos) << int{c.attr};
+  }
+}
+
+TEST(TerminalScreen, ATerminalTooSmallIsToldSo) {
+  pc::Machine m({});
+  TerminalScreen screen;
+  screen.resize({24, 80, 0, 0});
+  EXPECT_NE(screen.update(m.display).find("at least 80x25"), std::string::npos);
+  EXPECT_EQ(screen.update(m.display), "");
+  screen.resize({25, 80, 0, 0});
+  EXPECT_NE(screen.update(m.display).find("\x1b[2J"), std::string::npos);
+}
+
+TEST(TerminalScreen, TheVisibleCursorIsPlacedWhereTheLineIsRead) {
+  pc::Machine m({});
+  TerminalScreen screen({PictureKind::None, false});
+  screen.resize({25, 80, 0, 0});
+  screen.update(m.display);
+  m.display.setCursor(7, 12);
+  m.display.setCursorVisible(true);
+  EXPECT_EQ(screen.update(m.display), "\x1b[8;13H\x1b[?25h");
+  m.display.setCursorVisible(false);
+  EXPECT_EQ(screen.update(m.display), "\x1b[?25l");
+}
+
+// Pictures need chafa; a build without it shows the graphics screen's
+// characters only.
+class TerminalPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.display.setMode(12);
+    auto& g = m.display.graphicsScreen();
+    g.line(100, 240, 540, 240, 5);  // the real axis
+    g.line(319, 100, 319, 380, 2);
+    write(m.display, 0, 0, "Point to load and press '+'", 0x0F);
+  }
+  bool have(PictureKind kind) {
+    TerminalScreen probe({kind, false});
+    return probe.look().pictures == kind;
+  }
+  pc::Machine m{{}};
+};
+
+TEST_F(TerminalPictures, SymbolsDrawTheLinesAndKeepTheCaptionsAsText) {
+  if (!have(PictureKind::Symbols)) GTEST_SKIP() << "built without chafa";
+  TerminalScreen screen({PictureKind::Symbols, false});
+  screen.resize({30, 80, 0, 0});
+  screen.update(m.display);
+  std::u32string caption;
+  for (int c = 0; c < 27; ++c) caption += screen.cells()[static_cast<std::size_t>(c)].ch;
+  EXPECT_EQ(caption, U"Point to load and press '+'");
+  // The axis lies in text row 15: braille dots in magenta along it.
+  int axis = 0;
+  for (int c = 14; c < 66; ++c) {
+    const auto& cell = screen.cells()[static_cast<std::size_t>(15 * 80 + c)];
+    if (cell.ch >= 0x2801 && cell.ch <= 0x28FF && cell.fg == 5) ++axis;
+  }
+  EXPECT_GE(axis, 50);
+  EXPECT_EQ(screen.cells()[static_cast<std::size_t>(10 * 80 + 5)].ch, U' ');
+  EXPECT_EQ(screen.update(m.display), "");
+
+  // A small cross moved: a few cells, not the chart.
+  m.display.graphicsScreen().line(200, 150, 210, 150, 15, pc::DrawMode::Xor);
+  const std::string moved = screen.update(m.display);
+  EXPECT_GT(moved.size(), 0u);
+  EXPECT_LT(count(moved, "H"), 4u) << moved;
+}
+
+TEST_F(TerminalPictures, SixelBandsAreSentOnlyWhenTheirPixelsChange) {
+  if (!have(PictureKind::Sixel)) GTEST_SKIP() << "built without chafa";
+  TerminalScreen screen({PictureKind::Sixel, false});
+  screen.resize({31, 80, 8, 16});
+  const std::string first = screen.update(m.display);
+  EXPECT_EQ(count(first, "\x1bP"), 1u);  // one picture of all the rows
+  EXPECT_EQ(screen.update(m.display), "");
+
+  m.display.graphicsScreen().setPixel(50, 100, 14);  // text row 6
+  const std::string band = screen.update(m.display);
+  EXPECT_EQ(count(band, "\x1bP"), 1u);
+  EXPECT_EQ(band.rfind("\x1b[7;1H\x1bP", 0), 0u) << band.substr(0, 20);
+  EXPECT_LT(band.size(), first.size());
+}
+
+TEST_F(TerminalPictures, KittyBandsAreReplacedByNumber) {
+  if (!have(PictureKind::Kitty)) GTEST_SKIP() << "built without chafa";
+  TerminalScreen screen({PictureKind::Kitty, false});
+  screen.resize({31, 80, 8, 16});
+  screen.update(m.display);
+  m.display.graphicsScreen().setPixel(50, 100, 14);
+  const std::string band = screen.update(m.display);
+  EXPECT_NE(band.find("\x1b_Ga=d,d=I,i=7,q=2\x1b\\"), std::string::npos);  // the old band goes
+  EXPECT_NE(band.find("\x1b_Gi=7,q=2,C=1,a=T"), std::string::npos);
+  EXPECT_EQ(count(band, "a=T"), 1u);
+}
+
+TEST_F(TerminalPictures, WithoutTheCellsPixelsSymbolsStandIn) {
+  if (!have(PictureKind::Sixel)) GTEST_SKIP() << "built without chafa";
+  TerminalScreen screen({PictureKind::Sixel, false});
+  screen.resize({31, 80, 0, 0});
+  EXPECT_EQ(screen.pictureKind(), PictureKind::Symbols);
+  EXPECT_EQ(screen.update(m.display).find("\x1bP"), std::string::npos);
+}
+
+TEST_F(TerminalPictures, WithoutChafaTheCharactersStillShow) {
+  TerminalScreen screen({PictureKind::None, false});
+  screen.resize({30, 80, 0, 0});
+  screen.update(m.display);
+  std::u32string caption;
+  for (int c = 0; c < 27; ++c) caption += screen.cells()[static_cast<std::size_t>(c)].ch;
+  EXPECT_EQ(caption, U"Point to load and press '+'");
+  EXPECT_EQ(screen.cells()[static_cast<std::size_t>(15 * 80 + 30)].ch, U' ');
+}
+
+}  // namespace
