@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <deque>
+#include <string>
 
+#include "design/stability.h"
 #include "smith/smith.h"
 
 using core::Single;
@@ -14,6 +17,30 @@ namespace {
 
 constexpr float kDivisor = 0.55f;
 constexpr double kPixelsPerUnit = 94.0 / static_cast<double>(kDivisor);
+
+// Keys typed one after another; once they run out the session ends.
+class KeyQueue : public pc::Host {
+ public:
+  explicit KeyQueue(std::deque<pc::KeyWord> keys) : keys_(std::move(keys)) {}
+  void waitForKey(pc::Keyboard& kb) override { idle(kb); }
+  void idle(pc::Keyboard& kb) override {
+    if (keys_.empty()) throw pc::InputEnded(pc::InputEnded::Reason::ScriptEnd);
+    kb.push(keys_.front());
+    keys_.pop_front();
+  }
+  void pause(int) override {}
+
+ private:
+  std::deque<pc::KeyWord> keys_;
+};
+
+std::deque<pc::KeyWord> keysOf(std::initializer_list<std::pair<pc::KeyWord, int>> runs, const std::string& tail = "") {
+  std::deque<pc::KeyWord> keys;
+  for (auto [k, n] : runs)
+    for (int i = 0; i < n; ++i) keys.push_back(k);
+  for (char c : tail) keys.push_back(c == '\n' ? pc::key::kEnter : pc::keyWordForChar(static_cast<std::uint8_t>(c)));
+  return keys;
+}
 
 struct Bench {
   explicit Bench(int screenMode = 12)
@@ -216,6 +243,138 @@ TEST(PlotCircle, MarkerIsAnOctagonAboutSevenPixelsAcross) {
   EXPECT_EQ(white.right - white.left, 7);
   EXPECT_EQ(white.bottom - white.top, 8);
   EXPECT_NEAR((white.left + white.right) / 2.0, 319 + 0.5 * kPixelsPerUnit, 1.0);
+}
+
+TEST(Readout, ImpedanceUnderAPixel) {
+  // Against the same mapping worked in double precision.
+  struct Case {
+    float column, row;
+  } cases[] = {
+      {319, 175},  // the chart centre is the reference
+      {330, 156},  // the cross's starting centre
+      {318, 175},  // one column left: just below 50 ohms, no reactance
+      {233, 175},  // left half of the real axis
+      {400, 100},  // upper half: inductive
+      {400, 250},  // lower half: capacitive
+      {150, 175},  // next to the short circuit
+  };
+  for (const auto& c : cases) {
+    const auto z = impedanceAtPixel(c.column, c.row, 50, kDivisor, 1, 319, 175);
+    const auto expected = 50.0 * zAt(c.column, c.row, 175);
+    EXPECT_NEAR(z.re.value(), expected.real(), 1e-4 * std::abs(expected)) << c.column << "," << c.row;
+    EXPECT_NEAR(z.im.value(), expected.imag(), 1e-4 * std::abs(expected)) << c.column << "," << c.row;
+  }
+  EXPECT_EQ(impedanceAtPixel(319, 175, 50, kDivisor, 1, 319, 175).re.value(), 50.0f);
+  const auto left = impedanceAtPixel(318, 175, 50, kDivisor, 1, 319, 175);
+  EXPECT_LT(left.re.value(), 50.0f);
+  EXPECT_EQ(left.im.value(), 0.0f);
+  EXPECT_GT(impedanceAtPixel(400, 100, 50, kDivisor, 1, 319, 175).im.value(), 0.0f);
+}
+
+TEST(ImpedanceToReflection, IsTheInverseOfReflectionToImpedance) {
+  struct Case {
+    float mag, angDeg;
+    float reflMag, reflAngDeg;
+  } cases[] = {
+      {150, 0, 0.5f, 0},                   // 3 Z0: halfway to the open circuit
+      {50.0f / 3, 0, 0.5f, 180},           // Z0 / 3: the angle rule puts it at pi
+      {50, 90, 1, 90},                     // j Z0 lies on the rim at the top
+      {70.71068f, -45, 0.4472136f, -63.43495f},  // 50 - j50
+  };
+  for (const auto& c : cases) {
+    const auto g = impedanceToReflection(c.mag, Single(c.angDeg) * core::kDegToRad, 50);
+    EXPECT_NEAR(g.mag.value(), c.reflMag, 1e-5) << c.mag;
+    EXPECT_NEAR(g.ang.value() * 180 / M_PI, c.reflAngDeg, 1e-3) << c.mag;
+  }
+  for (float m : {0.1f, 0.45f, 0.9f})
+    for (float a : {-170.0f, -60.0f, 10.0f, 135.0f}) {
+      const auto z = reflectionToImpedance(m, Single(a) * core::kDegToRad, 50);
+      const auto g = impedanceToReflection(z.mag, z.ang, 50);
+      EXPECT_NEAR(g.mag.value(), m, 2e-6) << m << " " << a;
+      EXPECT_NEAR(g.ang.value() * 180 / M_PI, a, 2e-3) << m << " " << a;
+    }
+  // The reference itself: z - 1 is zero and the angle helper divides by it.
+  EXPECT_THROW(impedanceToReflection(50, 0, 50), core::RuntimeFailure);
+}
+
+// Runs selectLoad on a freshly drawn chart with the given keys.
+LoadChoice pick(Bench& b, std::deque<pc::KeyWord> keys) {
+  KeyQueue host(std::move(keys));
+  b.machine.setHost(&host);
+  b.chart();
+  const LoadChoice c = selectLoad(b.con, 50, kDivisor, 1, 319, b.centreY);
+  b.machine.setHost(nullptr);
+  return c;
+}
+
+TEST(SelectLoad, ArrowStepsAndScreenLimits) {
+  using namespace pc::key;
+  struct Case {
+    int mode;
+    std::deque<pc::KeyWord> keys;
+    float column, row;  // the cross's centre where "+" took the point
+  } cases[] = {
+      {9, keysOf({}, "+c\n"), 330, 156},                    // the start: 11 right of, 19 above the centre
+      {12, keysOf({}, "+c\n"), 330, 221},
+      {9, keysOf({{kRight, 12}, {kDown, 3}}, "+c\n"), 366, 159},
+      {9, keysOf({{kRight, 200}}, "+c\n"), 633, 156},      // corner column 628: 629 is not a step away
+      {9, keysOf({{kLeft, 200}}, "+c\n"), 6, 156},         // corner column 1
+      {9, keysOf({{kUp, 300}}, "+c\n"), 330, 4},           // corner row 0
+      {9, keysOf({{kDown, 300}}, "+c\n"), 330, 345},       // corner row 341 on the 350-row screen
+      {12, keysOf({{kDown, 300}}, "+c\n"), 330, 475},      // corner row 471 on the 480-row screen
+      {9, keysOf({{kLeft, 1}, {kEnter, 1}, {kEsc, 1}}, "x+c\n"), 327, 156},  // other keys are ignored
+  };
+  for (auto& c : cases) {
+    Bench b(c.mode);
+    const LoadChoice got = pick(b, c.keys);
+    const auto z = impedanceAtPixel(c.column, c.row, 50, kDivisor, 1, 319, b.centreY);
+    EXPECT_EQ(got.resistance, z.re) << c.column << "," << c.row;
+    EXPECT_EQ(got.reactance, z.im) << c.column << "," << c.row;
+    const auto g = impedanceToReflection(core::magnitude(z.re, z.im), core::toPolar(z.re, z.im).ang, 50);
+    EXPECT_EQ(got.reflMag, g.mag);
+    EXPECT_EQ(got.reflAng, g.ang);
+  }
+}
+
+TEST(SelectLoad, AnotherLoadStartsWhereTheLastWasTaken) {
+  using namespace pc::key;
+  Bench b(9);
+  // "x" repeats the question; "l" goes back to the cross, still at 366,159.
+  auto keys = keysOf({{kRight, 12}, {kDown, 3}}, "+x\nl\n");
+  for (auto k : keysOf({{kDown, 2}}, "+c\n")) keys.push_back(k);
+  const LoadChoice got = pick(b, keys);
+  const auto z = impedanceAtPixel(366, 161, 50, kDivisor, 1, 319, 175);
+  EXPECT_EQ(got.resistance, z.re);
+  EXPECT_EQ(got.reactance, z.im);
+}
+
+TEST(SelectLoad, LeavesTheChartAsItWasBesideTheMarker) {
+  using namespace pc::key;
+  // Wander over the grid and the real axis, take two points, then compare
+  // the picture below the three caption rows with a chart on which only the
+  // marker was plotted.
+  Bench b(12);
+  const LoadChoice got =
+      pick(b, keysOf({{kLeft, 40}, {kDown, 19}, {kRight, 7}, {kUp, 60}}, "+l\n+c\n"));
+  Bench expected(12);
+  expected.chart();
+  plotCircle(expected.con, kDivisor, 1, 319, 240, 7, got.reflMag, got.reflAng, kMarkerRadius);
+  const int top = 3 * b.gfx().cellHeight();
+  int differing = 0;
+  for (int y = top; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) differing += b.gfx().pixel(x, y) != expected.gfx().pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(std::count(b.gfx().pixels().begin(), b.gfx().pixels().end(), 7), 0);
+}
+
+TEST(SelectLoad, ALoadOnTheRealAxisBelowZ0IsMarkedAtAnglePi) {
+  using namespace pc::key;
+  Bench b(9);
+  // Centre row 175 is four rows below the start's corner row plus 19.
+  const LoadChoice got = pick(b, keysOf({{kLeft, 20}, {kDown, 19}}, "+c\n"));
+  EXPECT_EQ(got.reactance.value(), 0.0f);
+  EXPECT_LT(got.resistance.value(), 50.0f);
+  EXPECT_EQ(got.reflAng, core::kPi);
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ struct LoadChoice {
 LoadChoice selectLoad(console::Console& con, Single z0, Single scaleDivisor, Single xStretch, Single centreX,
                       Single centreY);
 
+// The impedance (re: resistance, im: reactance, ohms) under the pixel
+// (column, row), as the readout shows it.
+core::Rect impedanceAtPixel(Single column, Single row, Single z0, Single scaleDivisor, Single xStretch,
+                            Single centreX, Single centreY);
+
 // G = (z - 1) / (z + 1) with z = Z / reference, in polar form.
 core::Polar impedanceToReflection(Single impedanceMag, Single impedanceAng, Single reference);
 
