@@ -86,12 +86,10 @@ Next dataMenu(Program& p) {
   }
   if (choice == "l") calledOperation(p, [&] { listDataSet(p); });
   if (choice == "s") calledOperation(p, [&] { writeTextDataFile(p); });
-  if (choice == "plot") {
-    // S11 and S22 across frequency on the Smith chart: with the chart drawing.
-  }
+  if (choice == "plot") calledOperation(p, [&] { plotTraces(p); });
   if (choice == "circle") {
     con.cls();
-    // The stability circles across frequency: with the chart drawing.
+    calledOperation(p, [&] { plotStabilityCircles(p); });
   }
   if (choice == "t") {
     con.cls();

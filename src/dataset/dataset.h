@@ -42,6 +42,13 @@ void plotTraces(Program& p);
 // Data-menu "circle": the output-plane stability circle of every frequency.
 void plotStabilityCircles(Program& p);
 
+// The output-plane stability circle of one frequency point as it is plotted:
+// centre magnitude (signed), centre angle in radians, radius.
+struct StabilityCircle {
+  Single centreMag, centreAng, radius;
+};
+StabilityCircle outputStabilityCircle(const FrequencyPoint& point);
+
 // True when the data set holds at least one frequency point, so that a
 // typed frequency can be found in it.
 inline bool holdsPoints(const DataSet& data) { return data.pointCount >= Single(1); }
