@@ -1,20 +1,18 @@
-// host_probe: a frontend host showing a scripted virtual PC, for the
-// frontend tests and the cost measurements. It draws what the Smith chart
-// screens draw (circles and lines in the chart colours, captions and a
-// readout on the top text rows) and then polls the keyboard, moving a small
-// exclusive-or cross with the arrow keys, the way the load is picked. "+"
-// asks a line on the chart, as the program does after a load is taken; a
-// line "q" ends; Enter on the text screen ends.
+// host_probe: a frontend host showing the program's Smith chart screen on
+// its own, for the frontend tests and the cost measurements: the chart with
+// a gain circle, then the load picked with the arrow keys exactly as the
+// design flow does it (selectLoad polls the keyboard in a loop, updating the
+// readout). "l" after "+" picks again, "c" ends. Mode 0 shows instead every
+// text attribute, box lines and a blinking word, and reads one line.
 //
 //   host_probe --frontend sdl|tty [--mode 0|9|12] [--scale N] [--title T]
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 
+#include "console/console.h"
 #include "frontend/tty/tty_host.h"
 #include "pc/machine.h"
+#include "smith/smith.h"
 #ifdef DESIGNER_HAVE_SDL
 #include "frontend/sdl/sdl_host.h"
 #endif
@@ -25,45 +23,15 @@ void text(pc::Display& d, int row, int col, const std::string& s, std::uint8_t a
   for (std::size_t i = 0; i < s.size(); ++i) d.write(row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), attr);
 }
 
-void circle(pc::GraphicsScreen& g, double cx, double cy, double r, int colour) {
-  constexpr int kChords = 60;
-  for (int k = 0; k < kChords; ++k) {
-    const double a0 = 2 * M_PI * k / kChords, a1 = 2 * M_PI * (k + 1) / kChords;
-    g.line(cx + r * std::cos(a0), cy - r * std::sin(a0), cx + r * std::cos(a1), cy - r * std::sin(a1), colour);
-  }
-}
-
-void drawChart(pc::Display& d) {
-  auto& g = d.graphicsScreen();
-  const double cx = 319, cy = g.height() / 2.0, r = 94 / 0.55;
-  circle(g, cx, cy, r, 2);
-  g.line(cx - r, cy, cx + r, cy, 5);
-  for (double v : {0.25, 0.75, 1.25, 1.75, 2.25}) circle(g, cx + r * v / (1 + v), cy, r / (1 + v), 2);
-  circle(g, cx + 40, cy - 30, 60, 6);
-  circle(g, cx - 150, cy + 120, 90, 4);
-  text(d, 0, 0, "Point to load and press '+'", 0x0F);
-}
-
-struct Cross {
-  int x, y;
-  pc::PixelBlock image;
-  void toggle(pc::Display& d) { d.graphicsScreen().putXor(x, y, image); }
-};
-
 std::string readLine(pc::Machine& m, int row, int col) {
   std::string line;
   m.display.setCursor(row, col);
   m.display.setCursorVisible(true);
   for (;;) {
-    const pc::KeyWord k = m.keyboard.read();
-    const std::uint8_t ch = pc::charOf(k);
+    const std::uint8_t ch = pc::charOf(m.keyboard.read());
     if (ch == 0x0D) break;
-    if (ch == 0x08 && !line.empty()) {
-      line.pop_back();
-      m.display.setCursor(row, col + static_cast<int>(line.size()));
-      m.display.write(row, col + static_cast<int>(line.size()), ' ', m.display.graphics() ? 0x0F : 0x07);
-    } else if (ch >= 0x20) {
-      m.display.write(row, col + static_cast<int>(line.size()), ch, m.display.graphics() ? 0x0F : 0x07);
+    if (ch >= 0x20) {
+      m.display.write(row, col + static_cast<int>(line.size()), ch, 0x07);
       line += static_cast<char>(ch);
       m.display.setCursor(row, col + static_cast<int>(line.size()));
     }
@@ -74,9 +42,7 @@ std::string readLine(pc::Machine& m, int row, int col) {
 
 void run(pc::Machine& m, int mode) {
   auto& d = m.display;
-  d.setMode(mode);
   if (mode == 0) {
-    // Every attribute once, box lines, and a blinking word.
     for (int a = 0; a < 256; ++a) d.write(2 + a / 32, 4 + (a % 32) * 2, 'A' + (a % 26), static_cast<std::uint8_t>(a));
     text(d, 12, 4, "\xC9\xCD\xCD\xCD\xBB  \xDA\xC4\xC4\xC4\xBF", 0x1F);
     text(d, 13, 4, "\xBA   \xBA  \xB3   \xB3", 0x1F);
@@ -86,35 +52,13 @@ void run(pc::Machine& m, int mode) {
     readLine(m, 18, 13);
     return;
   }
-  drawChart(d);
-  auto& g = d.graphicsScreen();
-  const int cy = g.height() / 2;
-  // The cross: an 11x9 block captured once, then moved by exclusive-or.
-  g.line(6, cy - 4, 6, cy + 4, 15, pc::DrawMode::Xor);
-  g.line(1, cy, 11, cy, 15, pc::DrawMode::Xor);
-  Cross cross{325, cy - 23, g.capture(1, cy - 4, 11, cy + 4)};
-  g.putXor(1, cy - 4, cross.image);
-  cross.toggle(d);
-  for (;;) {
-    char readout[64];
-    std::snprintf(readout, sizeof readout, "%d j %d      ", cross.x + 5 - 319, cy - cross.y - 4);
-    text(d, 1, 0, readout, 0x0F);
-    const auto key = m.keyboard.peek();
-    if (!key) continue;
-    m.keyboard.read();
-    const int dx = *key == pc::key::kRight ? 3 : *key == pc::key::kLeft ? -3 : 0;
-    const int dy = *key == pc::key::kDown ? 1 : *key == pc::key::kUp ? -1 : 0;
-    if (dx || dy) {
-      cross.toggle(d);
-      cross.x += dx;
-      cross.y += dy;
-      cross.toggle(d);
-    } else if (pc::charOf(*key) == '+') {
-      text(d, 2, 0, "or continue 'c'? ", 0x0F);
-      if (readLine(m, 2, 17) == "q") return;
-      text(d, 2, 0, "                        ", 0x0F);
-    }
-  }
+  // The start-up chart geometry of the mode.
+  using program::Single;
+  const Single divisor = 0.55f, stretch = 1, centreX = 319, centreY = mode == 9 ? 175 : 240;
+  console::Console con(m);
+  program::drawSmithChart(con, mode, divisor, stretch, centreX, centreY);
+  program::plotCircle(con, divisor, stretch, centreX, centreY, 6, 0.4f, 0.6f, 0.45f);
+  program::selectLoad(con, 50, divisor, stretch, centreX, centreY);
 }
 
 }  // namespace

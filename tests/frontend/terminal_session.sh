@@ -4,7 +4,8 @@
 #
 #   terminal_session.sh DESIGNER HOST_PROBE KEYS EXPECTED_SCREENS
 #
-# KEYS holds plain lines, each typed and followed by Enter; the screen the
+# KEYS holds plain lines, each typed and followed by Enter (up to a line
+# "---"); the screen the
 # pane must show at the end is the first screen of EXPECTED_SCREENS (a
 # headless run's screen dumps) that holds "UNCONDITIONAL STABILITY EXISTS!".
 # Exits 77 (skipped) without tmux.
@@ -56,7 +57,8 @@ tmux new-session -d -s idle "sleep 600" \; set-option -g remain-on-exit on
 # ------------------------------------------------- the program, text screen
 start designer "'$designer' --frontend tty --no-runtime --clock '1992-02-03 14:05:09'"
 wait_for "/"  # the main menu, without the window runtime
-while IFS= read -r line; do type_line "$line"; done < "$keys"
+sed '/^---$/,$d' "$keys" > "$work/to-moment.keys"
+while IFS= read -r line; do type_line "$line"; done < "$work/to-moment.keys"
 wait_for "UNCONDITIONAL STABILITY EXISTS!"
 
 awk '/^=== screen/ { if (found) exit; block = "" ; next }
@@ -80,20 +82,22 @@ until_true 10 ended || fail "the program did not end"
 [ "$(status)" = 0 ] || fail "exit status $(status)"
 [ "$(tmux display -p -t designer '#{alternate_on}')" = 0 ] || fail "the terminal was left on the program's screen"
 
-# -------------------------------------------- the graphics screen as symbols
+# ------------------------------- the Smith chart as symbols, a load picked
 start chart "'$probe' --frontend tty --mode 12"
 wait_for "Point to load and press '+'"
-wait_for "11 j 19"
-# The real axis across the chart, in braille dots between the circles.
-axis=$(pane | sed -n 16p | grep -oF "⠉⠉⠉⠉⠉⠉⠉⠉" | wc -l)
-[ "$axis" -ge 3 ] || fail "no chart axis in braille on row 16"
+# The real axis across the chart, in braille dots.
+axis=$(pane | sed -n 16p | grep -o "⠉" | wc -l)
+[ "$axis" -ge 20 ] || fail "no chart axis in braille on row 16"
+readout() { pane | sed -n 2p; }
+has_readout() { [ -n "$(readout)" ]; }
+until_true 5 has_readout || fail "no readout of the impedance under the cross"
+before=$(readout)
 tmux send-keys -t chart Right
-wait_for "14 j 19"
-tmux send-keys -t chart Up Up
-wait_for "14 j 21"
+moved() { [ "$(readout)" != "$before" ]; }
+until_true 5 moved || fail "the readout did not follow the cross"
 tmux send-keys -t chart +
 wait_for "or continue 'c'?"
-type_line q
+type_line c
 until_true 10 ended || fail "the probe did not end"
 [ "$(status)" = 0 ] || fail "probe exit status $(status)"
 [ "$(tmux display -p -t chart '#{alternate_on}')" = 0 ] || fail "the terminal was left on the chart"

@@ -3,13 +3,16 @@
 # keys of a key script typed with xdotool, the window's screenshot compared
 # with the virtual PC's own picture of the same moment, then sign-off.
 #
-#   window_session.sh DESIGNER SCREEN_PICTURE KEYS [designer options]
+#   window_session.sh DESIGNER SCREEN_PICTURE KEYS FILES SCALE [designer options]
 #
 # Run it through run_under_xvfb.sh. The key script holds plain lines, each
-# typed and followed by Enter.
+# typed and followed by Enter: those before a line "---" lead to the moment
+# compared, those after it end the program. FILES is a folder copied into
+# the working folder first (- for none).
 set -euo pipefail
-designer=$(realpath "$1") picture=$(realpath "$2") keys=$(realpath "$3")
-shift 3
+designer=$(realpath "$1") picture=$(realpath "$2") keys=$(realpath "$3") files=$4 scale=$5
+[ "$files" != - ] && files=$(realpath "$files")
+shift 5
 work=$(mktemp -d "${TMPDIR:-/tmp}/designer-window.XXXXXX")
 pid=
 cleanup() {
@@ -19,6 +22,16 @@ cleanup() {
 trap cleanup EXIT
 cd "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+[ "$files" != - ] && cp -r "$files/." .
+sed '/^---$/,$d' "$keys" > to-moment.keys
+sed '1,/^---$/d' "$keys" > to-end.keys
+type_lines() {
+  local line
+  while IFS= read -r line; do
+    [ -n "$line" ] && xdotool type --delay 5 -- "$line"
+    xdotool key Return
+  done < "$1"
+}
 
 # Patience for the desktop: the test never waits longer than it must.
 until_true() {  # seconds command...
@@ -30,16 +43,13 @@ until_true() {  # seconds command...
   done
 }
 
-"$picture" "$keys" 1 expected "$@"
-"$designer" --frontend sdl --scale 1 "$@" 2> stderr.txt &
+"$picture" to-moment.keys "$scale" expected "$@"
+"$designer" --frontend sdl --scale "$scale" "$@" 2> stderr.txt &
 pid=$!
 window=$(timeout 10 xdotool search --sync --name '^designer$' | head -1) || fail "no window appeared"
 xdotool windowfocus --sync "$window"
 
-while IFS= read -r line; do
-  [ -n "$line" ] && xdotool type --delay 5 -- "$line"
-  xdotool key Return
-done < "$keys"
+type_lines to-moment.keys
 
 shows_expected() {
   xwd -silent -id "$window" | convert xwd:- shot.png
@@ -55,7 +65,7 @@ until_true 15 shows_expected || {
 }
 
 # Sign off; the last screen stays up until a key is pressed.
-xdotool type --delay 5 g && xdotool key Return && xdotool type --delay 5 q && xdotool key Return
+type_lines to-end.keys
 ended() { xdotool search --name '^designer \(ended' >/dev/null; }
 until_true 10 ended || fail "the program did not end"
 xdotool key space

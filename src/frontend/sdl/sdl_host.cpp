@@ -228,6 +228,14 @@ SdlHost::SdlHost(pc::Machine& machine, const SdlConfig& config) : impl_(std::mak
 }
 
 SdlHost::~SdlHost() {
+  // The key or the close that ended the run had SDL 2.26 send a wake-up
+  // message to the window over its second connection to the X server; a
+  // window destroyed before the server has delivered it makes the server
+  // answer with an error that ends the process. So the queue is let fall
+  // quiet first (20 ms without an event, half a second at most).
+  SDL_Event e;
+  for (int i = 0; i < 25 && SDL_WaitEventTimeout(&e, 20); ++i) {
+  }
   SDL_DestroyWindow(impl_->window);
   SDL_Quit();
 }
