@@ -3,6 +3,8 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "pc/graphics_screen.h"
 
@@ -52,19 +54,51 @@ void poolToDots(const PixelRect& source, int dotsAcross, int dotsDown, std::vect
   }
 }
 
+// Our pictures are small and come one at a time, between keys: chafa's
+// worker threads cost more in hand-overs than they save.
+void oneThread() {
+  static const bool once = (chafa_set_n_threads(1), true);
+  (void)once;
+}
+
 int luminance(guint32 rgb) { return static_cast<int>(((rgb >> 16) & 0xFF) * 3 + ((rgb >> 8) & 0xFF) * 6 + (rgb & 0xFF)); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- symbols
 
+// Canvases take a while to set up (chafa prepares its symbol tables for
+// each); the few sizes in use are kept.
+class CanvasCache {
+ public:
+  ~CanvasCache() {
+    for (auto& [key, canvas] : canvases_) chafa_canvas_unref(canvas);
+  }
+  template <class Configure>
+  ChafaCanvas* get(const std::array<int, 4>& key, Configure&& configure) {
+    for (auto& [k, canvas] : canvases_)
+      if (k == key) return canvas;
+    ChafaCanvasConfig* config = chafa_canvas_config_new();
+    configure(config);
+    ChafaCanvas* canvas = chafa_canvas_new(config);
+    chafa_canvas_config_unref(config);
+    canvases_.emplace_back(key, canvas);
+    return canvas;
+  }
+
+ private:
+  std::vector<std::pair<std::array<int, 4>, ChafaCanvas*>> canvases_;
+};
+
 struct ChafaSymbols::Impl {
   ChafaSymbolMap* map = chafa_symbol_map_new();
   int dotsAcross = 2, dotsDown = 4;  // the dots of one cell's symbols
   std::vector<std::uint8_t> rgba;
+  CanvasCache canvases;
 };
 
 ChafaSymbols::ChafaSymbols(SymbolSet set) : impl_(std::make_unique<Impl>()) {
+  oneThread();
   // Braille gives each cell 2x4 dots, the finest a text cell can show of a
   // line drawing; the Linux console's font has only the half blocks.
   const auto tags = set == SymbolSet::Braille
@@ -80,13 +114,13 @@ ChafaSymbols::ChafaSymbols(SymbolSet set) : impl_(std::make_unique<Impl>()) {
 ChafaSymbols::~ChafaSymbols() { chafa_symbol_map_unref(impl_->map); }
 
 void ChafaSymbols::render(const PixelRect& source, int cols, int rows, std::vector<Cell>& out) {
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, cols, rows);
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_symbol_map(config, impl_->map);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
+  ChafaCanvas* canvas = impl_->canvases.get({cols, rows, 0, 0}, [&](ChafaCanvasConfig* config) {
+    chafa_canvas_config_set_geometry(config, cols, rows);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_symbol_map(config, impl_->map);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  });
   const int across = cols * impl_->dotsAcross, down = rows * impl_->dotsDown;
   poolToDots(source, across, down, impl_->rgba);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, impl_->rgba.data(), across, down, across * 4);
@@ -101,8 +135,6 @@ void ChafaSymbols::render(const PixelRect& source, int cols, int rows, std::vect
                                                               luminance(static_cast<guint32>(bg))};
     }
   }
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
 }
 
 // ----------------------------------------------------------------- images
@@ -111,9 +143,11 @@ struct ChafaImages::Impl {
   ImageProtocol protocol;
   ChafaTermInfo* term = nullptr;
   std::vector<std::uint8_t> rgba;
+  CanvasCache canvases;
 };
 
 ChafaImages::ChafaImages(ImageProtocol protocol) : impl_(std::make_unique<Impl>()) {
+  oneThread();
   impl_->protocol = protocol;
   // The fallback terminal description knows every protocol's sequences;
   // whether this terminal understands them was asked of the terminal itself.
@@ -123,21 +157,23 @@ ChafaImages::ChafaImages(ImageProtocol protocol) : impl_(std::make_unique<Impl>(
 ChafaImages::~ChafaImages() { chafa_term_info_unref(impl_->term); }
 
 std::string ChafaImages::render(const PixelRect& source, int cols, int rows, int cellWidth, int cellHeight) {
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, cols, rows);
-  chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
-  chafa_canvas_config_set_pixel_mode(config, impl_->protocol == ImageProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS
-                                                                                     : CHAFA_PIXEL_MODE_KITTY);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
+  ChafaCanvas* canvas = impl_->canvases.get({cols, rows, cellWidth, cellHeight}, [&](ChafaCanvasConfig* config) {
+    chafa_canvas_config_set_geometry(config, cols, rows);
+    chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
+    chafa_canvas_config_set_pixel_mode(config, impl_->protocol == ImageProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS
+                                                                                       : CHAFA_PIXEL_MODE_KITTY);
+    // A sixel picture's palette is otherwise worked out afresh for each
+    // picture, which takes ten times as long as the picture itself. The
+    // fixed 256-colour palette holds the 16 PC colours within a few steps.
+    if (impl_->protocol == ImageProtocol::Sixel) chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_256);
+    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  });
   toRgba(source, impl_->rgba);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, impl_->rgba.data(), source.width,
                                source.height, source.width * 4);
   GString* printed = chafa_canvas_print(canvas, impl_->term);
   std::string out(printed->str, printed->len);
   g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
   return out;
 }
 

@@ -98,8 +98,11 @@ std::vector<int> rowPlaces(const std::vector<bool>& rowHasText, int termRows) {
 struct TerminalScreen::Symbols {
   explicit Symbols(SymbolSet set) : chafa(set) {}
   ChafaSymbols chafa;
-  std::vector<ChafaSymbols::Cell> cells;
   std::vector<std::uint8_t> pixels;  // the graphics screen without its text
+  std::vector<std::uint8_t> made;    // the pixels the cells below were made from
+  std::vector<TermCell> cells;       // the picture's cells, rows x 80
+  int rows = 0;
+  std::vector<ChafaSymbols::Cell> run;  // chafa's symbols for a run of rows
 };
 struct TerminalScreen::Images {
   explicit Images(ImageProtocol protocol) : chafa(protocol) {}
@@ -257,30 +260,56 @@ void TerminalScreen::composeSymbols(const pc::Display& d, int pictureRows, std::
       for (int y = r * g.cellHeight(); y < (r + 1) * g.cellHeight(); ++y)
         std::fill_n(&pixels[static_cast<std::size_t>(y * kW + c * 8)], 8, std::uint8_t{0});
     }
-  symbols_->chafa.render({pixels.data(), kW, kW, h}, kMinCols, pictureRows, symbols_->cells);
-  for (int y = 0; y < pictureRows; ++y) {
-    const int y0 = y * h / pictureRows, y1 = (y + 1) * h / pictureRows;
-    for (int x = 0; x < kMinCols; ++x) {
-      // The colours come from the PC's pixels: chafa's own are averages,
-      // and a line one pixel wide would come out dimmed.
-      ColourCount count;
-      for (int py = y0; py < y1; ++py)
-        for (int px = x * 8; px < x * 8 + 8; ++px) ++count.n[pixels[static_cast<std::size_t>(py * kW + px)] & 15];
-      const int paper = std::max(count.most(), 0);
-      const int second = count.most(paper);
-      const int other = second < 0 ? paper : second;
-      const auto& sym = symbols_->cells[static_cast<std::size_t>(y * kMinCols + x)];
-      const bool otherIsLighter = luminance(other) >= luminance(paper);
-      const int ink = sym.inkIsLighter == otherIsLighter ? other : paper;
-      const int back = ink == other ? paper : other;
-      auto& t = cells[static_cast<std::size_t>(y * kMinCols + x)];
-      // A cell of one colour is blank, whatever chafa's rescaling left in it.
-      t.ch = second < 0 ? U' ' : sym.ch;
-      t.fg = static_cast<std::uint8_t>(ink);
-      t.bg = static_cast<std::uint8_t>(sym.ch == ' ' ? paper : back);
-      t.blink = false;
-    }
+  // Only the rows whose pixels changed are made again: moving the cross
+  // touches one or two of them.
+  auto& sym = *symbols_;
+  const bool all = sym.rows != pictureRows || sym.made.size() != pixels.size();
+  if (all) {
+    sym.cells.assign(static_cast<std::size_t>(pictureRows * kMinCols), TermCell{});
+    sym.rows = pictureRows;
   }
+  auto rowChanged = [&](int row) {
+    if (all) return true;
+    const auto from = static_cast<std::ptrdiff_t>(row * h / pictureRows * kW);
+    const auto to = static_cast<std::ptrdiff_t>((row + 1) * h / pictureRows * kW);
+    return !std::equal(pixels.begin() + from, pixels.begin() + to, sym.made.begin() + from);
+  };
+  for (int row = 0; row < pictureRows;) {
+    if (!rowChanged(row)) {
+      ++row;
+      continue;
+    }
+    int end = row + 1;
+    while (end < pictureRows && rowChanged(end)) ++end;
+    const int top = row * h / pictureRows;
+    sym.chafa.render({&pixels[static_cast<std::size_t>(top * kW)], kW, kW, end * h / pictureRows - top}, kMinCols,
+                     end - row, sym.run);
+    for (int y = row; y < end; ++y) {
+      const int y0 = y * h / pictureRows, y1 = (y + 1) * h / pictureRows;
+      for (int x = 0; x < kMinCols; ++x) {
+        // The colours come from the PC's pixels: chafa's own are averages,
+        // and a line one pixel wide would come out dimmed.
+        ColourCount count;
+        for (int py = y0; py < y1; ++py)
+          for (int px = x * 8; px < x * 8 + 8; ++px) ++count.n[pixels[static_cast<std::size_t>(py * kW + px)] & 15];
+        const int paper = std::max(count.most(), 0);
+        const int second = count.most(paper);
+        const int other = second < 0 ? paper : second;
+        const auto& symbol = sym.run[static_cast<std::size_t>((y - row) * kMinCols + x)];
+        const bool otherIsLighter = luminance(other) >= luminance(paper);
+        const int ink = symbol.inkIsLighter == otherIsLighter ? other : paper;
+        auto& t = sym.cells[static_cast<std::size_t>(y * kMinCols + x)];
+        // A cell of one colour is blank, whatever chafa's rescaling left in it.
+        t.ch = second < 0 ? U' ' : symbol.ch;
+        t.fg = static_cast<std::uint8_t>(ink);
+        t.bg = static_cast<std::uint8_t>(t.ch == U' ' ? paper : ink == other ? paper : other);
+        t.blink = false;
+      }
+    }
+    row = end;
+  }
+  sym.made = pixels;
+  std::copy(sym.cells.begin(), sym.cells.end(), cells.begin());
 #else
   (void)d;
   (void)pictureRows;

@@ -113,7 +113,9 @@ void TtyHost::askTerminal() {
     writeAll(kQuestions);
     const auto until = std::chrono::steady_clock::now() + kAnswerWait;
     while (!answeredAttributes_ && std::chrono::steady_clock::now() < until) pump(machine_.keyboard, 20);
-    look.pictures = kitty_ ? tty::PictureKind::Kitty : sixel_ ? tty::PictureKind::Sixel : tty::PictureKind::Symbols;
+    // Sixel first where a terminal has both: chafa sends kitty pictures
+    // uncompressed, some forty times the bytes.
+    look.pictures = sixel_ ? tty::PictureKind::Sixel : kitty_ ? tty::PictureKind::Kitty : tty::PictureKind::Symbols;
   }
   screen_.setLook(look);
 }
