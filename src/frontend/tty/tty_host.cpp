@@ -27,8 +27,11 @@ volatile std::sig_atomic_t gResized = 1;
 constexpr const char kEnterScreen[] = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 constexpr const char kLeaveScreen[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
-// How long a poll that found no key lets pass (see SdlHost).
-constexpr int kIdleWaitMs = 10;
+// How long a poll that found no key lets pass. The wait ends the moment a
+// key comes, so its length costs no responsiveness; each round of the
+// polling loop costs the program's own work (the load readout) and a look
+// at the terminal, so rounds are kept few.
+constexpr int kIdleWaitMs = 50;
 // How long the rest of an escape sequence may take to arrive before what
 // came is taken as it is (a lone Esc is the Esc key).
 constexpr auto kSequenceWait = std::chrono::milliseconds(50);
