@@ -200,6 +200,19 @@ bool SdlHost::displayNamed() {
 }
 
 SdlHost::SdlHost(pc::Machine& machine, const SdlConfig& config) : impl_(std::make_unique<Impl>(machine)) {
+  // Only the desktops the environment names: SDL would otherwise go on to
+  // an invisible off-screen "window" when the desktop cannot be reached (a
+  // stale DISPLAY over SSH), where the terminal should take over instead.
+  if (!std::getenv("SDL_VIDEODRIVER")) {
+    std::string drivers;
+    if (const char* x = std::getenv("DISPLAY"); x && *x) drivers = "x11";
+    if (const char* w = std::getenv("WAYLAND_DISPLAY"); w && *w) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) throw std::runtime_error("no window: no desktop is named");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
+  // A design tool left waiting at a menu should let the screen saver come,
+  // as any other window does; SDL would hold it off.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("no window: ") + SDL_GetError());
   // On X11 the window's own shared-memory picture takes just the changed
   // rectangle; SDL would otherwise go through an OpenGL texture and redraw
