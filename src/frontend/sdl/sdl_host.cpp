@@ -66,7 +66,7 @@ struct SdlHost::Impl {
   int scale = 1;            // PC pixel to window pixels, as last drawn
   int originX = 0, originY = 0;
   Uint32 palette[16] = {};
-  const SDL_PixelFormat* paletteFormat = nullptr;
+  Uint32 paletteFormat = SDL_PIXELFORMAT_UNKNOWN;  // the surface format `palette` is for
 
   explicit Impl(pc::Machine& m) : machine(m) {}
 
@@ -115,8 +115,8 @@ struct SdlHost::Impl {
     scale = fit;
     originX = x;
     originY = y;
-    if (paletteFormat != surface.format) {
-      paletteFormat = surface.format;
+    if (paletteFormat != surface.format->format) {
+      paletteFormat = surface.format->format;
       for (int i = 0; i < 16; ++i) {
         const pc::RGB& c = pc::paletteColour(i);
         palette[i] = SDL_MapRGB(surface.format, c.r, c.g, c.b);
@@ -282,7 +282,5 @@ void SdlHost::refresh(pc::Keyboard& keyboard) {
   impl_->show();
   impl_->takeEvents(0, keyboard);
 }
-
-int SdlHost::scale() const { return impl_->scale; }
 
 }  // namespace frontend

@@ -45,7 +45,6 @@ class SdlHost final : public pc::Host {
   // Shows the screen now if it changed, and takes in pending window events
   // (keys typed go to `keyboard`).
   void refresh(pc::Keyboard& keyboard);
-  int scale() const;
 
  private:
   struct Impl;
