@@ -11,6 +11,7 @@
 #include "frontend/tty/tty_host.h"
 #include "pc/machine.h"
 #include "shell/program.h"
+#include "winrt/runtime.h"
 
 namespace {
 
@@ -84,6 +85,12 @@ int main(int argc, char** argv) {
   config.fixedClock = opts->clock;
   config.diskRoot = std::filesystem::current_path();
   pc::Machine machine(config);
+  // The window runtime is resident before the program starts, as on DOS.
+  std::unique_ptr<winrt::Runtime> runtime;
+  if (!opts->noRuntime) {
+    runtime = std::make_unique<winrt::Runtime>(machine);
+    runtime->install();
+  }
 
   try {
     if (opts->frontend == frontend::FrontendKind::Headless) return runHeadless(*opts, machine);
