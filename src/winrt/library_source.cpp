@@ -229,6 +229,11 @@ bool validName(std::string_view name) {
   });
 }
 
+std::string trimmedName(std::string_view padded) {
+  const auto end = padded.find_last_not_of(' ');
+  return std::string(padded.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
 // ------------------------------------------------------------ compiling
 
 class Compiler {
@@ -278,7 +283,7 @@ CompiledSource Compiler::run(std::string_view source) {
   }
   if (window_) {
     lineNo_ = windowLine_;
-    err("window " + window_->name + " has no 'end'");
+    err("window " + trimmedName(window_->name) + " has no 'end'");
   }
   std::set<std::string> names;
   for (const auto& w : result_.windows) names.insert(w.name);
@@ -298,7 +303,7 @@ void Compiler::statement(const std::vector<Token>& t) {
   }
   if (word == "window") {
     if (window_) {
-      err("window inside window " + window_->name + " (missing 'end')");
+      err("window inside window " + trimmedName(window_->name) + " (missing 'end')");
       return;
     }
     if (t.size() < 2 || t.size() > 3 || !validName(t[1].text) || (t.size() == 3 && t[2].text != "menu")) {
@@ -475,24 +480,25 @@ void Compiler::line(const std::vector<Token>& t, bool item) {
 
 void Compiler::finishWindow() {
   WindowRecord& w = *window_;
+  const std::string name = trimmedName(w.name);
   const int line = lineNo_;
   lineNo_ = windowLine_;
-  if (w.width == 0) err("window " + w.name + " needs a size");
-  if (w.top + w.height + 1 > kLastBorderRow) err("window " + w.name + " reaches below row 24");
-  if (w.left + w.width > kScreenCols) err("window " + w.name + " reaches past column 80");
-  if (w.lines.size() > 255) err("window " + w.name + " has more than 255 lines");
+  if (w.width == 0) err("window " + name + " needs a size");
+  if (w.top + w.height + 1 > kLastBorderRow) err("window " + name + " reaches below row 24");
+  if (w.left + w.width > kScreenCols) err("window " + name + " reaches past column 80");
+  if (w.lines.size() > 255) err("window " + name + " has more than 255 lines");
   int lastRow = 0;
   for (const auto& l : w.lines) {
-    if (l.row >= w.height) err("a line of " + w.name + " lies below its last inner row");
-    if (l.row < lastRow) err("the lines of " + w.name + " are not in row order");
-    if (l.col + static_cast<int>(l.text.size()) - 1 > w.width - 2) err("a line of " + w.name + " runs into its right border");
+    if (l.row >= w.height) err("a line of " + name + " lies below its last inner row");
+    if (l.row < lastRow) err("the lines of " + name + " are not in row order");
+    if (l.col + static_cast<int>(l.text.size()) - 1 > w.width - 2) err("a line of " + name + " runs into its right border");
     lastRow = l.row;
   }
   if (!currentGiven_ && w.isMenu()) {
     const auto first = std::find_if(w.lines.begin(), w.lines.end(), [](const LineRecord& l) { return l.isItem(); });
     if (first != w.lines.end()) w.currentItem = static_cast<std::uint8_t>(first - w.lines.begin() + 1);
   }
-  if (w.currentItem > w.lines.size()) err("the current item of " + w.name + " is not one of its lines");
+  if (w.currentItem > w.lines.size()) err("the current item of " + name + " is not one of its lines");
   lineNo_ = line;
   result_.windows.push_back(std::move(w));
   window_.reset();
@@ -544,11 +550,6 @@ std::string quoteKeys(const std::vector<pc::KeyWord>& keys) {
     }
   }
   return out + "\"";
-}
-
-std::string trimmedName(std::string_view padded) {
-  const auto end = padded.find_last_not_of(' ');
-  return std::string(padded.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
 std::string colourText(std::uint8_t attr) {
