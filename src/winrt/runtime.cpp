@@ -524,7 +524,15 @@ void Runtime::bottomMessage(std::string_view text) {
   }
 }
 
+Runtime::OpenWindow* Runtime::waitingOnTop() {
+  std::size_t top = stack_.size();
+  while (top > 0 && stack_[top - 1].help) --top;
+  if (top == 0 || stack_[top - 1].window != wait_.window) return nullptr;
+  return &stack_[top - 1];
+}
+
 void Runtime::hide() {
+  if (!waitingOnTop()) return;
   removeHelp();
   restoreCells(machine_.display, stack_.back().under);
   wait_.hidden = true;
@@ -539,6 +547,7 @@ void Runtime::unhide() {
 }
 
 void Runtime::startMove() {
+  if (!waitingOnTop()) return;
   removeHelp();
   WindowRecord& w = windows_[wait_.window];
   w.workByte = w.border;

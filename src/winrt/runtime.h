@@ -126,6 +126,9 @@ class Runtime final : public pc::VideoHook, public pc::KeyboardHook {
   void moveBy(int dRow, int dCol);
   void bottomMessage(std::string_view text);
   void redrawWaiting();
+  // The waiting window's place on the stack when nothing but its help lies
+  // above it: only then can it be hidden or moved without disturbing others.
+  OpenWindow* waitingOnTop();
 
   std::optional<std::size_t> nextSelectable(std::size_t from, int step, std::size_t window) const;
   std::optional<std::size_t> edgeSelectable(bool first) const;
