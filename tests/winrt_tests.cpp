@@ -910,8 +910,9 @@ TEST(Messages, FrameRowsTwelveToFourteenAndRestoreThem) {
   rig.machine.setHost(nullptr);
   ASSERT_EQ(host.rows.size(), 3u);
   EXPECT_EQ(host.rows[0], "\xDA" + std::string(78, '\xC4') + "\xBF");
-  const std::string text = "This Window Is Not In Memory: NOSUCH/";
-  EXPECT_EQ(host.rows[1].substr((80 - text.size()) / 2, text.size()), text);
+  // The message centred, the argument after it.
+  const std::string text = "This Window Is Not In Memory:";
+  EXPECT_EQ(host.rows[1].substr((80 - text.size()) / 2, text.size() + 8), text + " NOSUCH/");
   EXPECT_EQ(host.rows[2].substr(33, 13), "Press Any Key");
   EXPECT_EQ(host.attr, winrt::message::kAttr);
   EXPECT_EQ(rig.machine.display.charAt(12, 40), 'Z');

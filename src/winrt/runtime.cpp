@@ -587,11 +587,11 @@ void Runtime::showMessage(std::string_view text, std::string_view detail) {
   auto& display = machine_.display;
   const SavedCells saved = saveCells(display, {kMessageTop, 0, kScreenCols, kMessageRows});
 
-  // A single-line frame over the three rows, the message centred inside it.
+  // A single-line frame over the three rows; the message centred inside it,
+  // what it names after it, cut at the frame.
   const BorderChars& b = borderChars(1);
-  const int inner = kScreenCols - 2;
-  if (static_cast<int>(line.size()) > inner) line.resize(static_cast<std::size_t>(inner));
-  const int start = (kScreenCols - static_cast<int>(line.size())) / 2;
+  const int start = std::max(1, (kScreenCols - static_cast<int>(text.size())) / 2);
+  if (start + static_cast<int>(line.size()) > kScreenCols - 1) line.resize(static_cast<std::size_t>(kScreenCols - 1 - start));
   for (int c = 0; c < kScreenCols; ++c) {
     const bool edge = c == 0 || c == kScreenCols - 1;
     display.poke(kMessageTop, c, c == 0 ? b[0] : c == kScreenCols - 1 ? b[2] : b[1], message::kAttr);
