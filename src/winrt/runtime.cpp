@@ -35,7 +35,7 @@ constexpr std::array<pc::KeyWord, 10> kFinalKey = {
 bool extended(pc::KeyWord k) { return pc::charOf(k) == 0 || pc::charOf(k) == 0xE0; }
 bool isScan(pc::KeyWord k, pc::KeyWord named) { return extended(k) && pc::scanOf(k) == pc::scanOf(named); }
 
-// The cursor is hidden while a window waits, as the runtime parked it.
+// The cursor is hidden while a window waits: the bar shows where the user is.
 class CursorHidden {
  public:
   explicit CursorHidden(pc::Display& d) : display_(d), was_(d.cursorVisible()) { display_.setCursorVisible(false); }
