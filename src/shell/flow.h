@@ -11,6 +11,9 @@ Next mainMenu(Program& p);
 Next signOff(Program& p);
 Next deviceEntry(Program& p);
 
+// The data menu.
+Next dataMenu(Program& p);
+
 // The design flow.
 Next stabilityAnalysis(Program& p);
 

@@ -6,6 +6,8 @@
 // with R = 94 / scaleDivisor pixels per unit and Rx = xStretch R.
 #pragma once
 
+#include <vector>
+
 #include "console/console.h"
 #include "core/polar.h"
 
@@ -28,6 +30,25 @@ void drawSmithChart(console::Console& con, Single screenMode, Single scaleDiviso
 void plotCircle(console::Console& con, Single scaleDivisor, Single xStretch, Single centreX, Single centreY,
                 int colour, Single centreMag, Single centreAng, Single radius);
 
+// One straight chord of the chart in pixel coordinates, before rounding.
+struct ChartLine {
+  Single x0, y0, x1, y1;
+  int colour;
+};
+
+// The chords drawSmithChart draws, in drawing order.
+std::vector<ChartLine> smithChartLines(Single scaleDivisor, Single xStretch, Single centreX, Single centreY);
+
+// The chords plotCircle draws: those of its polygon whose starting point lies
+// on the screen.
+std::vector<ChartLine> circleLines(Single scaleDivisor, Single xStretch, Single centreX, Single centreY, int colour,
+                                   Single centreMag, Single centreAng, Single radius);
+
+// How many chords make a plotted circle of this radius, and half a
+// constant-reactance circle of this radius.
+int circleChordCount(Single radius);
+int reactanceArcChordCount(Single rho);
+
 // The load picked on the chart: reflection coefficient and impedance.
 struct LoadChoice {
   Single reflMag, reflAng;  // radians
@@ -39,6 +60,11 @@ struct LoadChoice {
 // the screen.
 LoadChoice selectLoad(console::Console& con, Single z0, Single scaleDivisor, Single xStretch, Single centreX,
                       Single centreY);
+
+// The impedance (re: resistance, im: reactance, ohms) under the pixel
+// (column, row), as the readout shows it.
+core::Rect impedanceAtPixel(Single column, Single row, Single z0, Single scaleDivisor, Single xStretch,
+                            Single centreX, Single centreY);
 
 // G = (z - 1) / (z + 1) with z = Z / reference, in polar form.
 core::Polar impedanceToReflection(Single impedanceMag, Single impedanceAng, Single reference);

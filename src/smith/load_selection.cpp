@@ -1,0 +1,157 @@
+// Picking the amplifier's load on the Smith chart with the arrow keys.
+//
+// A small cross moves over the chart while the impedance under its centre is
+// shown above the chart; "+" takes the point. The cross is always combined
+// with the picture by exclusive-or, so drawing it twice in the same place
+// restores the chart exactly.
+#include <string>
+
+#include "smith/smith.h"
+
+namespace program {
+
+using core::angleRule;
+using core::magnitude;
+
+namespace {
+
+// The cross: a horizontal line 11 pixels long and a vertical line 9 pixels
+// long crossing at their midpoints, in the graphics modes' default
+// foreground colour. Its centre lies 5 columns right of and 4 rows below the
+// top-left corner through which it is placed.
+constexpr int kCrossWidth = 11, kCrossHeight = 9;
+constexpr int kCrossCentreDx = 5, kCrossCentreDy = 4;
+constexpr int kBrightWhite = 15;
+
+// The classic program drew the cross in the empty left margin and captured
+// it; we build the same image directly, so that nothing already on the screen
+// can get into it.
+pc::PixelBlock crossImage() {
+  pc::PixelBlock b;
+  b.width = kCrossWidth;
+  b.height = kCrossHeight;
+  b.pixels.assign(static_cast<std::size_t>(kCrossWidth * kCrossHeight), 0);
+  for (int x = 0; x < kCrossWidth; ++x) b.pixels[static_cast<std::size_t>(kCrossCentreDy * kCrossWidth + x)] = kBrightWhite;
+  for (int y = 0; y < kCrossHeight; ++y) b.pixels[static_cast<std::size_t>(y * kCrossWidth + kCrossCentreDx)] = kBrightWhite;
+  return b;
+}
+
+// Scan codes of the arrow keys, as key polling returns them after a zero.
+constexpr char kRight = 'M', kLeft = 'K', kUp = 'H', kDown = 'P';
+
+}  // namespace
+
+// u + jv = G at the pixel, and Z = Z0 (1 + G) / (1 - G) split into
+//   R = (1 - (u^2 + v^2)) / ((1 - u)^2 + v^2) Z0,  X = 2v / ((1 - u)^2 + v^2) Z0.
+core::Rect impedanceAtPixel(Single column, Single row, Single z0, Single scaleDivisor, Single xStretch,
+                            Single centreX, Single centreY) {
+  const Single r = Single(94) / scaleDivisor;
+  const Single rx = xStretch * r;
+  const Single u = (column - centreX) / rx;
+  const Single v = (centreY - row) / r;
+  const Single d = (Single(1) - u) * (Single(1) - u) + v * v;
+  return {(Single(1) - (u * u + v * v)) / d * z0, Single(2) * v / d * z0};
+}
+
+core::Polar impedanceToReflection(Single impedanceMag, Single impedanceAng, Single reference) {
+  // G = (z - 1) / (z + 1) with z = Z / Z0: both in polar form, then divided.
+  const Single zMag = impedanceMag / reference;
+  const Single zRe = core::realPart(zMag, impedanceAng);
+  const Single a = zRe - Single(1), b = zRe + Single(1), c = core::imagPart(zMag, impedanceAng);
+  Single angMinus = core::angle(a, c);
+  angleRule(a, c, angMinus);
+  Single angPlus = core::angle(b, c);
+  angleRule(b, c, angPlus);
+  return {magnitude(a, c) / magnitude(b, c), core::wrapAngle(angMinus - angPlus)};
+}
+
+LoadChoice selectLoad(console::Console& con, Single z0, Single scaleDivisor, Single xStretch, Single centreX,
+                      Single centreY) {
+  auto& out = con.screen();
+  auto& gfx = con.machine().display;
+  const pc::PixelBlock cross = crossImage();
+  const auto putCross = [&](Single column, Single row) {
+    gfx.graphicsScreen().putXor(static_cast<int>(core::roundHalfEven(column)),
+                                static_cast<int>(core::roundHalfEven(row)), cross);
+  };
+
+  LoadChoice choice;
+  std::string answer;
+  // The cross's top-left corner; it starts 11 pixels right of and 19 above
+  // the chart centre.
+  Single column = centreX + Single(6), row = centreY - Single(23);
+  const Single lastColumn = 629, lastRow = Single(2) * centreY - Single(9);
+
+  for (;;) {
+    con.locate(1, 1);
+    out.line("Point to load and press '+'");
+    out.line(std::string(24, ' '));
+    out.line(std::string(22, ' '));
+    putCross(column, row);
+
+    for (;;) {
+      const core::Rect z = impedanceAtPixel(column + Single(kCrossCentreDx), row + Single(kCrossCentreDy), z0,
+                                            scaleDivisor, xStretch, centreX, centreY);
+      con.locate(2, 1);
+      out.put(z.re, " j", z.im, std::string(6, ' '));
+      out.newline();
+
+      const std::string key = con.inkey();
+      if (key == "+") break;
+      if (key.size() != 2 || key[0] != '\0') continue;
+      const char code = key[1];
+      if (code != kRight && code != kLeft && code != kUp && code != kDown) continue;
+      putCross(column, row);
+      // A move past the edge is taken back, so the cross stays on the screen.
+      switch (code) {
+        case kRight:
+          column += Single(3);
+          if (column > lastColumn) column -= Single(3);
+          break;
+        case kLeft:
+          column -= Single(3);
+          if (column < Single(0)) column += Single(3);
+          break;
+        case kUp:
+          row -= Single(1);
+          if (row < Single(0)) row += Single(1);
+          break;
+        default:
+          row += Single(1);
+          if (row > lastRow) row -= Single(1);
+          break;
+      }
+      putCross(column, row);
+    }
+
+    putCross(column, row);
+    const core::Rect z = impedanceAtPixel(column + Single(kCrossCentreDx), row + Single(kCrossCentreDy), z0,
+                                          scaleDivisor, xStretch, centreX, centreY);
+    choice.resistance = z.re;
+    choice.reactance = z.im;
+    do {
+      con.locate(1, 1);
+      out.put(choice.resistance, " j", choice.reactance, std::string(13, ' '));
+      out.newline();
+      out.line("Another load 'l'      ");
+      answer = con.inputText("or continue 'c'");
+    } while (answer != "l" && answer != "c");
+    if (answer == "c") break;
+  }
+
+  const core::Polar zLoad = core::toPolar(choice.resistance, choice.reactance);
+  con.locate(1, 1);
+  out.line("Plotting your load...    ");
+  out.line(std::string(25, ' '));
+  out.line(std::string(20, ' '));
+  const core::Polar g = impedanceToReflection(zLoad.mag, zLoad.ang, z0);
+  choice.reflMag = g.mag;
+  choice.reflAng = g.ang;
+  // A load on the real axis below Z0 lies at angle pi exactly.
+  Single plotAngle = g.ang;
+  if (choice.resistance < z0 && choice.reactance == Single(0)) plotAngle = core::kPi;
+  plotCircle(con, scaleDivisor, xStretch, centreX, centreY, 7, choice.reflMag, plotAngle, kMarkerRadius);
+  return choice;
+}
+
+}  // namespace program
