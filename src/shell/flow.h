@@ -17,4 +17,10 @@ Next dataMenu(Program& p);
 // The design flow.
 Next stabilityAnalysis(Program& p);
 
+// Device modification: called operations of the data menu ("pconvert",
+// "con", "add"), each returning to it when done.
+void conversionsMenu(Program& p);
+void commonBaseConversion(Program& p);
+void partsMenu(Program& p);
+
 }  // namespace program
