@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dataset/dataset.h"
+#include "dataset/limits.h"
 #include "modify/added_parts.h"
 #include "modify/parameter_conversions.h"
 #include "shell/flow.h"
@@ -24,8 +25,6 @@ constexpr ConversionWord kConversionWords[] = {
     {"ZtoS", Conversion::ZtoS},       {"StoABCD", Conversion::StoABCD},
     {"ABCDtoS", Conversion::ABCDtoS},
 };
-
-bool inRange(Single v, Single lo, Single hi) { return v >= lo && v <= hi; }
 
 // Asks until the typed number lies in lo..hi (inclusive), with no message.
 Single askInRange(Program& p, const char* prompt, Single lo, Single hi) {
@@ -53,16 +52,16 @@ constexpr SingleResistor kResistors[] = {
 
 void addFeedback(Program& p) {
   const Single r = askInRange(p, "Enter desired feedback resistor (ohms)", 0.1f, 10000);
-  Single l;
+  Single lNh;
   for (;;) {
-    l = p.con.inputNumber("Enter desired feedback inductor (nH, < 0 for R only)");
-    if (l <= Single(0) || inRange(l, 0.01f, 1000)) break;
+    lNh = p.con.inputNumber("Enter desired feedback inductor (nH, < 0 for R only)");
+    if (lNh <= Single(0) || inRange(lNh, 0.01f, 1000)) break;
   }
   // Asked even for R alone; the value is then not used.
-  Single c = askInRange(p, "Enter desired feedback capacitor (pF)", 0.1f, 10000);
-  l = l * 1e-9f;
-  c = c * 1e-12f;
-  addToEveryPoint(p.data, Addition::Feedback, r, l, c);
+  const Single cPf = askInRange(p, "Enter desired feedback capacitor (pF)", 0.1f, 10000);
+  const Single lH = lNh * 1e-9f;
+  const Single cF = cPf * 1e-12f;
+  addToEveryPoint(p.data, Addition::Feedback, r, lH, cF);
 }
 
 }  // namespace
