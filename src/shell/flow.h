@@ -13,5 +13,10 @@ Next deviceEntry(Program& p);
 
 // The design flow.
 Next stabilityAnalysis(Program& p);
+// The desired gain, asked below the text of the stability screen.
+Next desiredGainAfterAnalysis(Program& p);
+// The hub of the design flow (ENDMENU): report, chart, gain, L-networks,
+// analysis, main menu, sign-off.
+Next endMenu(Program& p);
 
 }  // namespace program

@@ -1,0 +1,264 @@
+// The design flow's arithmetic: gain and stability circles, the input
+// reflection coefficient.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "design/circles.h"
+#include "design/stability.h"
+#include "shell/flow.h"
+
+using core::Single;
+using namespace program;
+using cd = std::complex<double>;
+
+namespace {
+
+// Keys typed one after another; once they run out the session ends.
+class KeyQueue : public pc::Host {
+ public:
+  void type(const std::string& text) {
+    for (char c : text) keys_.push_back(c == '\n' ? pc::key::kEnter : pc::keyWordForChar(static_cast<std::uint8_t>(c)));
+  }
+  void waitForKey(pc::Keyboard& kb) override { idle(kb); }
+  void idle(pc::Keyboard& kb) override {
+    if (keys_.empty()) throw pc::InputEnded(pc::InputEnded::Reason::ScriptEnd);
+    kb.push(keys_.front());
+    keys_.pop_front();
+  }
+  void pause(int) override {}
+
+ private:
+  std::deque<pc::KeyWord> keys_;
+};
+
+// Magnitudes and angles in degrees, as typed at device entry.
+struct Device {
+  float s11m, s11a, s22m, s22a, s12m, s12a, s21m, s21a;
+};
+constexpr Device kExample{0.5f, -60, 0.6f, -30, 0.05f, 40, 4, 100};
+// |Delta| > |S22|: the output stability circle's denominator is negative.
+constexpr Device kNegativeD{0.8f, 0, 0.5f, 0, 0.1f, 90, 5, 90};
+
+// Degrees to radians with the program's own factor, so that the comparisons
+// below test the formulas and not the constant.
+cd rect(float mag, float deg) { return std::polar(static_cast<double>(mag), deg * 0.0174532); }
+
+// A program on a virtual PC of its own, printing into a temporary file.
+struct Session {
+  explicit Session(const std::string& name = "design_tests")
+      : dir(std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()))),
+        machine(config(dir)),
+        p(machine) {
+    machine.setHost(&keys);
+    p.referenceImpedance = 50;
+    p.chart = {9, 0.55f, 1, 319, 175};
+  }
+  ~Session() {
+    machine.setHost(nullptr);
+    std::filesystem::remove_all(dir);
+  }
+  static pc::MachineConfig config(const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    pc::MachineConfig c;
+    c.printer = (dir / "printer.txt").string();
+    c.fixedClock = pc::Clock::parse("1992-02-03 14:05:09");
+    return c;
+  }
+  // Device entry's common tail, then the stability analysis.
+  Next enter(const Device& dv, float mhz) {
+    auto& d = p.device;
+    d = {};
+    d.s11Mag = dv.s11m, d.s22Mag = dv.s22m, d.s12Mag = dv.s12m, d.s21Mag = dv.s21m;
+    d.s11Ang = Single(dv.s11a) * core::kDegToRad, d.s22Ang = Single(dv.s22a) * core::kDegToRad;
+    d.s12Ang = Single(dv.s12a) * core::kDegToRad, d.s21Ang = Single(dv.s21a) * core::kDegToRad;
+    d.frequency = Single(mhz) * Single(1000000);
+    d.s11Re = core::realPart(d.s11Mag, d.s11Ang), d.s11Im = core::imagPart(d.s11Mag, d.s11Ang);
+    d.s22Re = core::realPart(d.s22Mag, d.s22Ang), d.s22Im = core::imagPart(d.s22Mag, d.s22Ang);
+    d.s12Re = core::realPart(d.s12Mag, d.s12Ang), d.s12Im = core::imagPart(d.s12Mag, d.s12Ang);
+    d.s21Re = core::realPart(d.s21Mag, d.s21Ang), d.s21Im = core::imagPart(d.s21Mag, d.s21Ang);
+    return stabilityAnalysis(p);
+  }
+  std::vector<std::string> printerLines() {
+    p.machine.printer.close();
+    std::ifstream f(dir / "printer.txt", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    const std::string all = ss.str();
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = all.find("\r\n", at)) != std::string::npos; at = end + 2)
+      lines.push_back(all.substr(at, end - at));
+    EXPECT_EQ(at, all.size()) << "every printed line ends in CR LF";
+    return lines;
+  }
+
+  std::filesystem::path dir;
+  KeyQueue keys;
+  pc::Machine machine;
+  Program p;
+};
+
+// The textbook circles, worked in double precision from the S-parameters:
+// the output stability circle conj(C2) / d with radius |S12 S21| / |d|, the
+// gain circle g conj(C2) / (1 + d g) with radius
+// sqrt(1 - 2K|S12 S21|g + |S12 S21|^2 g^2) / |1 + d g|, and the input
+// stability circle conj(C1) / e with radius |S12 S21| / |e|.
+struct Textbook {
+  cd gainCentre, outStabCentre, inStabCentre;
+  double gainRadius, outStabRadius, inStabRadius;
+};
+Textbook textbook(const Device& dv, double gainDb) {
+  const cd s11 = rect(dv.s11m, dv.s11a), s22 = rect(dv.s22m, dv.s22a);
+  const cd s12 = rect(dv.s12m, dv.s12a), s21 = rect(dv.s21m, dv.s21a);
+  const cd delta = s11 * s22 - s12 * s21;
+  const double k = (1 - std::norm(s11) - std::norm(s22) + std::norm(delta)) / (2 * std::abs(s12 * s21));
+  const double d = std::norm(s22) - std::norm(delta), e = std::norm(s11) - std::norm(delta);
+  const cd c1 = s11 - delta * std::conj(s22), c2 = s22 - delta * std::conj(s11);
+  const double g = std::pow(10, gainDb / 10) / std::norm(s21);
+  const double loop = std::abs(s12 * s21);
+  Textbook t;
+  t.gainCentre = g * std::conj(c2) / (1 + d * g);
+  t.gainRadius = std::sqrt(1 - 2 * k * loop * g + loop * loop * g * g) / std::abs(1 + d * g);
+  t.outStabCentre = std::conj(c2) / d;
+  t.outStabRadius = loop / std::abs(d);
+  t.inStabCentre = std::conj(c1) / e;
+  t.inStabRadius = loop / std::abs(e);
+  return t;
+}
+
+// Where a circle's centre really lies: the signed magnitude at the angle.
+cd centreOf(Single signedMag, Single ang) { return std::polar(static_cast<double>(signedMag.value()), ang.value() * 1.0); }
+
+TEST(Circles, TheExampleDesignAtTwelveDecibels) {
+  Session s;
+  s.keys.type("s\n");
+  s.enter(kExample, 1000);
+  auto& st = s.p.design;
+  st.desiredGain = core::dbToPower(12);
+  gainAndOutputCircles(s.p.device, st);
+  inputStabilityCircle(s.p.device, st);
+  EXPECT_NEAR(st.desiredGain.value(), 15.85, 0.01);
+  EXPECT_NEAR(st.gainCircleCentre.value(), 0.338, 0.0005);
+  EXPECT_NEAR((-st.c2Ang * core::kRadToDeg).value(), 41.2, 0.05);
+  EXPECT_NEAR(st.gainCircleRadius.value(), 0.581, 0.0005);
+  EXPECT_NEAR(st.outStabCentre.value(), 2.57, 0.005);
+  EXPECT_NEAR(st.outStabRadius.value(), 1.31, 0.005);
+  EXPECT_NEAR(st.inStabCentre.value(), 6.06, 0.005);
+  EXPECT_NEAR(st.inStabRadius.value(), 4.67, 0.005);
+}
+
+TEST(Circles, AgreeWithTheTextbookCirclesSignsIncluded) {
+  struct Case {
+    const char* what;
+    Device device;
+    float gainDb;
+    bool negativeOutputCentre;
+  } cases[] = {
+      {"example, 12 dB", kExample, 12, false},
+      {"example, 5 dB", kExample, 5, false},
+      {"|Delta| > |S22|, 10 dB", kNegativeD, 10, true},
+      {"|Delta| > |S22|, 3 dB", kNegativeD, 3, true},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    s.keys.type("s\n");
+    s.enter(c.device, 1000);
+    auto& st = s.p.design;
+    st.desiredGain = core::dbToPower(c.gainDb);
+    gainAndOutputCircles(s.p.device, st);
+    inputStabilityCircle(s.p.device, st);
+    const Textbook t = textbook(c.device, c.gainDb);
+    const auto near = [&](cd got, cd want, const char* which) {
+      EXPECT_NEAR(std::abs(got - want), 0, 2e-5 * std::max(1.0, std::abs(want))) << c.what << ": " << which;
+    };
+    // The gain circle's signed centre at -angle(C2) is the true centre; its
+    // signed radius has the size of the true one.
+    near(centreOf(st.gainCircleCentre, -st.c2Ang), t.gainCentre, "gain centre");
+    EXPECT_NEAR(std::abs(st.gainCircleRadius.value()), t.gainRadius, 2e-5) << c.what;
+    // Stability circles: the signed centre at -angle(C) is the true centre,
+    // and so is |centre| at centreAngle.
+    near(centreOf(st.outStabCentre, -st.c2Ang), t.outStabCentre, "output stability centre");
+    near(centreOf(core::abs(st.outStabCentre), centreAngle(st.outStabCentre, -st.c2Ang)), t.outStabCentre,
+         "output stability centre, printed form");
+    near(centreOf(st.inStabCentre, -st.c1Ang), t.inStabCentre, "input stability centre");
+    near(centreOf(core::abs(st.inStabCentre), centreAngle(st.inStabCentre, -st.c1Ang)), t.inStabCentre,
+         "input stability centre, printed form");
+    EXPECT_NEAR(std::abs(st.outStabRadius.value()), t.outStabRadius, 2e-5 * t.outStabRadius) << c.what;
+    EXPECT_NEAR(std::abs(st.inStabRadius.value()), t.inStabRadius, 2e-5 * t.inStabRadius) << c.what;
+    EXPECT_EQ(st.outStabCentre < Single(0), c.negativeOutputCentre) << c.what;
+  }
+}
+
+TEST(Circles, NegativeDenominatorPutsTheOutputCentreOppositeMinusAngleC2) {
+  // d = 0.25 - 0.81 = -0.56 and C2 = -0.22: the classic drawing put the
+  // circle at -angle(C2), about -180 degrees; it lies at about 0 degrees.
+  Session s;
+  s.enter(kNegativeD, 1000);
+  auto& st = s.p.design;
+  st.desiredGain = core::dbToPower(10);
+  gainAndOutputCircles(s.p.device, st);
+  EXPECT_NEAR(st.outStabCentre.value(), -0.3928571, 1e-6);
+  EXPECT_NEAR((-st.c2Ang * core::kRadToDeg).value(), -180, 0.01);
+  EXPECT_NEAR((centreAngle(st.outStabCentre, -st.c2Ang) * core::kRadToDeg).value(), 0, 0.01);
+}
+
+TEST(Circles, CentreAngle) {
+  struct Case {
+    float mag, ang, expected;
+  } cases[] = {
+      {0.5f, 1.0f, 1.0f},                        // a positive magnitude keeps its angle
+      {0.0f, -2.0f, -2.0f},
+      {-0.5f, 1.0f, 1.0f - 3.1415925f},          // opposite direction, wrapped back
+      {-0.5f, -1.0f, -1.0f + 3.1415925f},        // opposite direction, already in range
+      {-2.0f, -3.1415925f, 0.0f},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(centreAngle(c.mag, c.ang).value(), c.expected, 1e-6) << c.mag << " " << c.ang;
+}
+
+TEST(InputReflection, AgreesWithTheTwoPortFormulaAndIsNotWrapped) {
+  struct Case {
+    Device device;
+    float loadMag, loadDeg;
+  } cases[] = {
+      {kExample, 0, 0},              // no load reflection: Gin = S11
+      {kExample, 0.15f, -12.5f},
+      {kExample, 0.6f, 140},
+      {{0.9f, 175, 0.5f, 105, 0.05f, 0, 2, 0}, 0.9f, -90},  // Gin's angle comes out past 180 degrees
+  };
+  for (const auto& c : cases) {
+    Session s;
+    s.keys.type("s\n");
+    s.enter(c.device, 1000);
+    auto& st = s.p.design;
+    st.loadReflMag = c.loadMag;
+    st.loadReflAng = Single(c.loadDeg) * core::kDegToRad;
+    const core::Polar gin = inputReflection(s.p.device, st);
+    const Device& dv = c.device;
+    const cd s11 = rect(dv.s11m, dv.s11a), s22 = rect(dv.s22m, dv.s22a);
+    const cd delta = s11 * s22 - rect(dv.s12m, dv.s12a) * rect(dv.s21m, dv.s21a);
+    const cd gl = rect(c.loadMag, c.loadDeg);
+    const cd want = (s11 - delta * gl) / (1.0 - s22 * gl);
+    EXPECT_NEAR(std::abs(std::polar(static_cast<double>(gin.mag.value()), gin.ang.value() * 1.0) - want), 0, 1e-5)
+        << c.loadMag << " " << c.loadDeg;
+  }
+  Session s;
+  s.enter({0.9f, 175, 0.5f, 105, 0.05f, 0, 2, 0}, 1000);
+  s.p.design.loadReflMag = 0.9f;
+  s.p.design.loadReflAng = Single(-90) * core::kDegToRad;
+  EXPECT_GT(core::abs(inputReflection(s.p.device, s.p.design).ang).value(), core::kPi.value());
+  // With no load reflection the input sees S11 itself.
+  s.p.design.loadReflMag = 0;
+  s.p.design.loadReflAng = 0;
+  EXPECT_EQ(inputReflection(s.p.device, s.p.design).mag, s.p.device.s11Mag);
+}
+
+}  // namespace
