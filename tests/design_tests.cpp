@@ -1,5 +1,5 @@
 // The design flow's arithmetic: gain and stability circles, the input
-// reflection coefficient.
+// reflection coefficient, and the printed design report.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/circles.h"
+#include "design/report.h"
 #include "design/stability.h"
 #include "shell/flow.h"
 
@@ -259,6 +260,61 @@ TEST(InputReflection, AgreesWithTheTwoPortFormulaAndIsNotWrapped) {
   s.p.design.loadReflMag = 0;
   s.p.design.loadReflAng = 0;
   EXPECT_EQ(inputReflection(s.p.device, s.p.design).mag, s.p.device.s11Mag);
+}
+
+TEST(Report, StoppedAtGmagPrintsThirtyOneLines) {
+  Session s;
+  s.keys.type("g\n");
+  s.enter(kExample, 1500);
+  ASSERT_EQ(s.p.design.gmagChosen, "y");
+  printDesignReport(s.p);
+  const auto lines = s.printerLines();
+  ASSERT_EQ(lines.size(), 31u);
+  // The time in columns 1 to 8, the date in 65 to 74.
+  EXPECT_EQ(lines[0], "14:05:09" + std::string(56, ' ') + "02-03-1992");
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)], "") << i;
+  EXPECT_EQ(lines[7], std::string(28, ' ') + "S-PARAMETER DESIGN DATA");
+  EXPECT_EQ(lines[10], "The input S-parameters were:");
+  EXPECT_EQ(lines[11], "S11= .5  at -60  deg");
+  // 1.5E+9 hertz: the number 1500 with its sign position and trailing space.
+  EXPECT_EQ(lines[15], "For a frequency of  1500  MHz");
+  EXPECT_EQ(lines[21], "K= 1.492841     |Delta|= .4551225     B1= .6828635 ");
+  EXPECT_EQ(lines[22], "Mag(S11)= .5     Mag(S22)= .6 ");
+  EXPECT_EQ(lines[24], "Gmag= 14.87907  dB");
+  EXPECT_EQ(lines[26], "");
+  EXPECT_EQ(lines[27], "");
+  // The conjugate match of the analysis in rectangular form: 109.5346 at
+  // 49.4613 degrees and 56.55083 at 49.1413 degrees on the screen.
+  EXPECT_EQ(lines[28], "Load impedance required for Gmag gain= 71.19363  j 83.24234  ohms");
+  EXPECT_EQ(lines[29], "Source impedance required for Gmag gain= 36.99551  j 42.77066  ohms");
+  EXPECT_EQ(lines[30], "\f");
+}
+
+TEST(Report, AGainCircleDesignPrintsFortyLinesAndStoresTheMatch) {
+  Session s;
+  s.keys.type("s\n12\n+c\n");
+  Next step = s.enter(kExample, 1000);
+  step = step.fn(s.p);  // the desired gain
+  step = step.fn(s.p);  // the chart and the load at the cross's starting point
+  s.p.design.matchImpedanceMag = 0;
+  s.p.design.matchImpedanceAng = 0;
+  printDesignReport(s.p);
+  const auto lines = s.printerLines();
+  ASSERT_EQ(lines.size(), 40u);
+  EXPECT_EQ(lines[26], "Output plane gain circle for desired gain of  12  dB is:");
+  EXPECT_EQ(lines[27], "Gain circle center is  .3383124  at an angle of  41.23272  deg");
+  EXPECT_EQ(lines[28], "Gain circle radius is  .581144 ");
+  EXPECT_EQ(lines[30], "Output stability circle center is  2.572574  at angle of  41.23272  deg");
+  EXPECT_EQ(lines[31], "Output stability circle radius is  1.308357 ");
+  EXPECT_EQ(lines[33].rfind("Input reflection coeff for the chosen load of ", 0), 0u);
+  EXPECT_EQ(lines[35].rfind("Input impedance is ", 0), 0u);
+  EXPECT_EQ(lines[37].rfind("Input stability circle center is  6.058254  at an angle of ", 0), 0u) << lines[37];
+  EXPECT_EQ(lines[38], "Input stability circle radius is  4.665974 ");
+  EXPECT_EQ(lines[39], "\f");
+  // The match impedance of the report is that of the summary.
+  const core::Polar z = reflectionToImpedance(s.p.design.inputReflMag, -s.p.design.inputReflAng, 50);
+  EXPECT_EQ(s.p.design.matchImpedanceMag, z.mag);
+  EXPECT_EQ(s.p.design.matchImpedanceAng, z.ang);
 }
 
 }  // namespace

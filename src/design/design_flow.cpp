@@ -5,6 +5,7 @@
 // the analysis again, the main menu and sign-off are reached.
 #include "design/circles.h"
 #include "design/design_text.h"
+#include "design/report.h"
 #include "shell/flow.h"
 #include "smith/smith.h"
 
@@ -113,6 +114,10 @@ Next menuChoice(Program& p) {
   const std::string word = con.lineInput("", console::AfterInput::NextLine);
   con.sendWindowCommand("~C=ALL/");
 
+  if (word == "a") {
+    calledOperation(p, [&] { printDesignReport(p); });
+    return Next{endMenu};
+  }
   if (word == "b") {
     con.cls();
     if (p.design.gmagChosen == "y") {
