@@ -1,5 +1,5 @@
 // The design flow's arithmetic: gain and stability circles, the input
-// reflection coefficient, and the printed design report.
+// reflection coefficient, the printed design report, and L-network matching.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/circles.h"
+#include "design/matching.h"
 #include "design/report.h"
 #include "design/stability.h"
 #include "shell/flow.h"
@@ -315,6 +316,85 @@ TEST(Report, AGainCircleDesignPrintsFortyLinesAndStoresTheMatch) {
   const core::Polar z = reflectionToImpedance(s.p.design.inputReflMag, -s.p.design.inputReflAng, 50);
   EXPECT_EQ(s.p.design.matchImpedanceMag, z.mag);
   EXPECT_EQ(s.p.design.matchImpedanceAng, z.ang);
+}
+
+constexpr float kOmega100MHz = 2 * 3.1415925f * 1e8f;
+
+// The network terminated at end A by ZA presents conj(ZB) at end B:
+// (ZA parallel jXshunt) + jXseries = conj(ZB).
+cd seenAtB(cd za, double shunt, double series) {
+  const cd js(0, shunt);
+  return za * js / (za + js) + cd(0, series);
+}
+
+TEST(LNetwork, TheWorkedExampleShuntAtTheLoad) {
+  // Load 100 + j20 against source 50 + j10 at 100 MHz.
+  const LNetwork n = solveLNetwork(100, 20, 50, 10, kOmega100MHz);
+  ASSERT_TRUE(n.works);
+  EXPECT_EQ(n.q1.value(), 20.0f);
+  EXPECT_EQ(n.q2.value(), 10400.0f);
+  struct Value {
+    float x, v;
+  } expected[] = {
+      {123.923f, 0.1972297f},     // X(1) shunt, uH
+      {-61.96152f, -25.68609f},   // X(2) series, pF
+      {-83.92305f, -18.96439f},   // X(3) dual shunt, pF
+      {41.96152f, 0.06678384f},   // X(4) dual series, uH
+  };
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(n.x[i].value(), expected[i].x, 1e-4 * std::abs(expected[i].x)) << i + 1;
+    EXPECT_NEAR(n.v[i].value(), expected[i].v, 1e-5 * std::abs(expected[i].v)) << i + 1;
+  }
+  for (auto [shunt, series] : {std::pair{0, 1}, std::pair{2, 3}}) {
+    const cd z = seenAtB({100, 20}, n.x[static_cast<std::size_t>(shunt)].value(),
+                         n.x[static_cast<std::size_t>(series)].value());
+    EXPECT_NEAR(z.real(), 50, 1e-3);
+    EXPECT_NEAR(z.imag(), -10, 1e-3);
+  }
+}
+
+TEST(LNetwork, WhenTheShuntSideHasTheLowerResistanceThereMayBeNoSolution) {
+  struct Case {
+    float ar, ax, br, bx;
+    bool works;
+  } cases[] = {
+      {50, 10, 100, 20, false},   // the worked example's second arrangement
+      {50, 50, 100, 0, false},    // Q1^2 + Q2 exactly 0: 10000 - 10000
+      {50, 51, 100, 0, true},     // just beyond it
+      {100, 0, 50, -50, true},
+  };
+  for (const auto& c : cases) {
+    const LNetwork n = solveLNetwork(c.ar, c.ax, c.br, c.bx, kOmega100MHz);
+    EXPECT_EQ(n.works, c.works) << c.ar << " " << c.ax;
+    if (!n.works) continue;
+    for (auto [shunt, series] : {std::pair{0, 1}, std::pair{2, 3}}) {
+      const cd z = seenAtB({c.ar, c.ax}, n.x[static_cast<std::size_t>(shunt)].value(),
+                           n.x[static_cast<std::size_t>(series)].value());
+      EXPECT_NEAR(z.real(), c.br, 1e-3 * c.br) << c.ar << " " << c.ax;
+      EXPECT_NEAR(z.imag(), -c.bx, 1e-2) << c.ar << " " << c.ax;
+    }
+  }
+}
+
+TEST(LNetwork, AZeroReactanceIsAnInductanceOfZero) {
+  // 100 + j0 against 50 - j50: the series element of the network vanishes.
+  const LNetwork n = solveLNetwork(100, 0, 50, -50, kOmega100MHz);
+  ASSERT_TRUE(n.works);
+  EXPECT_EQ(n.x[1].value(), 0.0f);
+  EXPECT_EQ(n.v[1].value(), 0.0f);
+  EXPECT_EQ(console::formatUsing("##.##^^^^", n.v[1]), " 0.00E+00");
+  EXPECT_EQ(n.x[3].value(), 100.0f);
+}
+
+TEST(LNetwork, EqualResistancesDivideByZero) {
+  for (auto [ax, bx] : {std::pair{10.0f, 0.0f}, std::pair{0.0f, 0.0f}, std::pair{-5.0f, 5.0f}}) {
+    try {
+      (void)solveLNetwork(50, ax, 50, bx, kOmega100MHz);
+      ADD_FAILURE() << "no failure for " << ax << " " << bx;
+    } catch (const core::RuntimeFailure& f) {
+      EXPECT_EQ(f.kind(), core::FailureKind::DivisionByZero);
+    }
+  }
 }
 
 }  // namespace

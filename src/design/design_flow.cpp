@@ -5,6 +5,7 @@
 // the analysis again, the main menu and sign-off are reached.
 #include "design/circles.h"
 #include "design/design_text.h"
+#include "design/matching.h"
 #include "design/report.h"
 #include "shell/flow.h"
 #include "smith/smith.h"
@@ -108,6 +109,36 @@ Next summary(Program& p) {
   return Next{endMenu};
 }
 
+// The output network matches the 50-ohm load to the conjugate of the chosen
+// load impedance, the input network the 50-ohm source to the conjugate of the
+// match impedance; both at the device's frequency, the printer answer of the
+// first reused for the second. Each display is a called operation.
+Next amplifierNetworks(Program& p) {
+  auto& m = p.matching;
+  const auto& s = p.design;
+  m.matchLoadR = s.loadR;
+  m.matchLoadX = -s.loadX;
+  m.matchSourceR = 50;
+  m.matchSourceX = 0;
+  p.fromDesign = 1;
+  m.keepSource = 0;
+  p.con.cls();
+  calledOperation(p, [&] { showNetworks(p); });
+  p.con.locate(23, 1);
+  (void)p.con.inputText("Press RETURN to continue...");
+
+  m.matchLoadR = core::realPart(s.matchImpedanceMag, s.matchImpedanceAng);
+  m.matchLoadX = -core::imagPart(s.matchImpedanceMag, s.matchImpedanceAng);
+  m.matchSourceR = 50;
+  m.matchSourceX = 0;
+  p.fromDesign = 1;
+  m.keepSource = 1;
+  calledOperation(p, [&] { showNetworks(p); });
+  p.con.locate(23, 1);
+  (void)p.con.inputText("Press RETURN to continue...");
+  return Next{endMenu};
+}
+
 Next menuChoice(Program& p) {
   auto& con = p.con;
   con.sendWindowCommand("~W=ENDMENU,NOESC/");
@@ -139,7 +170,7 @@ Next menuChoice(Program& p) {
   }
   if (word == "g") return Next{signOff};
   // "d" and every other word: the L-networks of this amplifier.
-  return Next{endMenu};
+  return Next{amplifierNetworks};
 }
 
 }  // namespace

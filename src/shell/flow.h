@@ -11,6 +11,9 @@ Next mainMenu(Program& p);
 Next signOff(Program& p);
 Next deviceEntry(Program& p);
 
+// L-network matching of a typed load and source (main menu "m").
+Next lNetworkMatching(Program& p);
+
 // The design flow.
 Next stabilityAnalysis(Program& p);
 // The desired gain, asked below the text of the stability screen.
