@@ -14,7 +14,7 @@
 #   check.sh             further checks, run in the working folder (optional)
 # With UPDATE=1 the expected files are written from this run instead.
 set -euo pipefail
-designer=$1
+designer=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 case_dir=$(cd "$2" && pwd)
 name=$(basename "$case_dir")
 work=$(mktemp -d "${TMPDIR:-/tmp}/designer-e2e-$name.XXXXXX")

@@ -1,0 +1,294 @@
+// Number formats, print positions, prompted input and the other console rules.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <fstream>
+
+#include "console/format.h"
+#include "console/text_fields.h"
+#include "test_support.h"
+
+using console::formatUsing;
+using console::freeFormat;
+using core::Single;
+using testing_support::TestPc;
+
+namespace {
+
+Single bits(std::uint32_t b) { return Single(std::bit_cast<float>(b)); }
+
+TEST(FreeFormat, SevenDigitsRoundedHalfUpFromTheExactValue) {
+  struct Case {
+    Single value;
+    const char* text;
+  } cases[] = {
+      {0, " 0"},
+      {50, " 50"},
+      {-2.5f, "-2.5"},
+      {0.55f, " .55"},
+      {-0.25f, "-.25"},
+      {Single(1) / Single(3), " .3333333"},
+      {3.1415925f, " 3.141593"},
+      {100, " 100"},  // fixed form with e > 0: the digits, then e zeros
+      {0.1f, " .1"},
+      {-0.001f, "-.001"},
+      {1234567, " 1234567"},  // n + e = 7: still fixed
+      {1234568.5f, " 1234569"},  // an exact tie rounds up, not to even
+      {12345678, " 1.234568E+07"},  // n + e = 8: exponent form
+      {10000000, " 1E+07"},
+      {1e7f, " 1E+07"},
+      {0.0000001f, " .0000001"},  // e = -7: still fixed
+      {0.00000015f, " 1.5E-07"},  // e = -8: exponent form
+      {0.01234567f, " 1.234567E-02"},
+      {9999999.0f, " 9999999"},
+      {99999992.0f, " 9.999999E+07"},
+      {bits(0x00000001), " 1.401298E-45"},  // the smallest single
+      {bits(0x7F7FFFFF), " 3.402823E+38"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(freeFormat(c.value), c.text) << c.value;
+}
+
+TEST(FormatUsing, TheSixTemplates) {
+  const char* const templates[] = {"#####.#", "#####.##", "######.###", "#######.##", "##.##^^^^", "##.#^^^^"};
+  struct Row {
+    Single value;
+    const char* fields[6];
+  } rows[] = {
+      {12.34f, {"   12.3", "   12.34", "    12.340", "     12.34", " 1.23E+01", " 1.2E+01"}},
+      {-12.34f, {"  -12.3", "  -12.34", "   -12.340", "    -12.34", "-1.23E+01", "-1.2E+01"}},
+      {0.5f, {"    0.5", "    0.50", "     0.500", "      0.50", " 5.00E-01", " 5.0E-01"}},
+      {0.06f, {"    0.1", "    0.06", "     0.060", "      0.06", " 6.00E-02", " 6.0E-02"}},
+      {0, {"    0.0", "    0.00", "     0.000", "      0.00", " 0.00E+00", " 0.0E+00"}},
+      {2400.5f, {" 2400.5", " 2400.50", "  2400.500", "   2400.50", " 2.40E+03", " 2.4E+03"}},
+      {99999.96f, {"%100000.0", "99999.96", " 99999.961", "  99999.96", " 1.00E+05", " 1.0E+05"}},
+  };
+  for (const auto& r : rows)
+    for (int t = 0; t < 6; ++t) EXPECT_EQ(formatUsing(templates[t], r.value), r.fields[t]) << templates[t] << " " << r.value;
+}
+
+TEST(FormatUsing, RoundingOverflowAndSign) {
+  struct Case {
+    const char* tmpl;
+    Single value;
+    const char* text;
+  } cases[] = {
+      {"#####.#", 2.25f, "    2.3"},          // exact tie: half up
+      {"#####.##", 0.125f, "    0.13"},
+      {"##.#^^^^", 1.25f, " 1.3E+00"},
+      {"######.###", 123456.7f, "123456.703"},  // digits of the value as held
+      {"#####.#", 123456.7f, "%123456.7"},      // 1 position too many: fixed after "%"
+      {"#####.#", 1234567890.0f, "% 1234.6E+06"},  // 5 or more too many: exponent form
+      {"#####.#", 0.04f, "    0.0"},
+      {"##.##^^^^", -0.5f, "-5.00E-01"},
+      {"#####.##", -9999.5f, "-9999.50"},         // the sign takes a position
+      {"#####.##", -99999.5f, "%-99999.50"},
+      {"#.##", -0.5f, "-.50"},                     // no room left for the 0
+      {"##.##^^^^", 9.999f, " 1.00E+01"},          // the carry moves the exponent
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatUsing(c.tmpl, c.value), c.text) << c.tmpl << " " << c.value;
+}
+
+TEST(TextToNumber, ReadsAsMuchAsIsANumber) {
+  struct Case {
+    const char* text;
+    float value;
+  } cases[] = {
+      {"  12.5", 12.5f}, {"1 2", 12}, {"-3e2", -300}, {"2.5D-1", 0.25f}, {"1.5abc", 1.5f}, {"abc", 0},
+      {"", 0},          {"\t\n7", 7}, {".5", 0.5f},  {"-", 0},          {"1e", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(console::textToNumber(c.text).value(), c.value) << c.text;
+  EXPECT_THROW(console::textToNumber("1E39"), core::RuntimeFailure);
+}
+
+TEST(PrintPosition, ZonesFittingAndWrap) {
+  TestPc pc;
+  auto& out = pc.con.screen();
+  // A zone move from columns 43-56 goes to 57; from 57 on it starts a new line.
+  out.put("x");
+  out.zone();
+  EXPECT_EQ(out.position(), 15);
+  out.column(43);
+  out.zone();
+  EXPECT_EQ(out.position(), 57);
+  out.zone();
+  EXPECT_EQ(out.position(), 1);
+  EXPECT_EQ(pc.machine.display.cursorRow(), 1);
+  // An item that does not fit in the rest of the line starts a new one.
+  out.column(75);
+  out.number(Single(123456));  // " 123456 " is 8 wide
+  EXPECT_EQ(pc.row(3), " 123456");
+  // Column() past the position starts a new line first.
+  out.column(5);
+  out.put("ab");
+  out.column(3);
+  EXPECT_EQ(pc.machine.display.cursorRow(), 4);
+  EXPECT_EQ(out.position(), 3);
+  // Exactly 80 characters and a line end make one line, not two.
+  pc.con.cls();
+  out.line(std::string(80, '*'));
+  EXPECT_EQ(pc.machine.display.cursorRow(), 1);
+}
+
+TEST(PrintPosition, RowsOneToTwentyFourScroll) {
+  TestPc pc;
+  for (int i = 1; i <= 30; ++i) pc.con.screen().line("line", Single(i));
+  EXPECT_EQ(pc.row(1), "line 8");
+  EXPECT_EQ(pc.row(24), "");
+  EXPECT_EQ(pc.row(23), "line 30");
+  pc.con.locate(25, 1);
+  pc.con.screen().put("bottom");
+  EXPECT_EQ(pc.row(25), "bottom");
+  EXPECT_THROW(pc.con.locate(26, 1), core::RuntimeFailure);
+  EXPECT_THROW(pc.con.locate(1, 81), core::RuntimeFailure);
+}
+
+TEST(PromptedInput, SplitsCheckAndRedo) {
+  struct Case {
+    const char* typed;  // lines typed until one is accepted
+    int count;
+    std::vector<float> values;
+    int redos;
+  } cases[] = {
+      {"0.5,-30", 2, {0.5f, -30}, 0},
+      {"0.5 , -30", 2, {0.5f, -30}, 0},
+      {",5", 2, {0, 5}, 0},
+      {"", 1, {0}, 0},                    // Enter alone gives 0
+      {"1\n1,2", 2, {1, 2}, 1},           // too few fields
+      {"1,2,3\n4,5", 2, {4, 5}, 1},       // too many
+      {"abc\n7", 1, {7}, 1},
+      {"1.5x\n2", 1, {2}, 1},
+      {"1 2", 1, {12}, 0},                // blanks inside a number are ignored
+  };
+  for (const auto& c : cases) {
+    TestPc pc;
+    std::string typed = c.typed;
+    for (std::size_t start = 0;;) {
+      const auto nl = typed.find('\n', start);
+      pc.type(typed.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+    const auto values = pc.con.inputNumbers("Q", c.count);
+    ASSERT_EQ(values.size(), c.values.size()) << c.typed;
+    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i].value(), c.values[i]) << c.typed;
+    int redos = 0;
+    for (const auto& l : pc.screen()) redos += l == "Redo from start";
+    EXPECT_EQ(redos, c.redos) << c.typed;
+  }
+}
+
+TEST(PromptedInput, OverflowAndText) {
+  TestPc pc;
+  pc.type("1E40");
+  pc.type("2");
+  EXPECT_EQ(pc.con.inputNumber("N").value(), 2.0f);
+  EXPECT_EQ(pc.row(1), "N? 1E40");
+  EXPECT_EQ(pc.row(2), "Overflow");
+  EXPECT_EQ(pc.row(3), "Redo from start");
+  EXPECT_EQ(pc.row(4), "N? 2");
+
+  TestPc t;
+  t.type("  \"a, b\" ");
+  EXPECT_EQ(t.con.inputText("OK (y/n) "), "a, b");
+  EXPECT_EQ(t.row(1), "OK (y/n) ?   \"a, b\"");
+  t.type("y  ");
+  EXPECT_EQ(t.con.inputText("T"), "y");
+  t.type("y,n");
+  t.type("n");
+  EXPECT_EQ(t.con.inputText("T"), "n");
+}
+
+TEST(LineInput, EchoEditingAndCursor) {
+  TestPc pc;
+  pc.type("ab", false);
+  pc.machine.keyboard.push(pc::key::kBackspace);
+  pc.type("c,\"d\"");
+  EXPECT_EQ(pc.con.lineInput("", console::AfterInput::StayOnLine), "ac,\"d\"");
+  EXPECT_EQ(pc.row(1), "ac,\"d\"");
+  EXPECT_EQ(pc.machine.display.cursorCol(), 6);
+  pc.type(std::string(300, 'x'));
+  EXPECT_EQ(pc.con.lineInput("", console::AfterInput::NextLine).size(), 255u);  // DOS line limit
+  EXPECT_EQ(pc.machine.display.cursorCol(), 0);
+}
+
+TEST(WindowCommands, OneBiosCallPerCharacterAndTheCursorStays) {
+  TestPc pc;
+  pc.con.locate(5, 10);
+  const auto before = pc.machine.video.callCount();
+  pc.con.sendWindowCommand("~W=RFMAINW,HELP,NOESC/");
+  EXPECT_EQ(pc.machine.video.callCount() - before, 22u);
+  // Without a runtime the BIOS writes each character in place: only the "/" stays.
+  EXPECT_EQ(pc.row(5), "         /");
+  EXPECT_EQ(pc.machine.display.attrAt(4, 9), 0x07);
+  EXPECT_EQ(pc.machine.display.cursorRow(), 4);
+  EXPECT_EQ(pc.machine.display.cursorCol(), 9);
+}
+
+TEST(KeyPolling, EmptyOrdinaryOrExtended) {
+  TestPc pc;
+  EXPECT_EQ(pc.con.inkey(), "");
+  pc.machine.keyboard.push(pc::keyWordForChar('+'));
+  pc.machine.keyboard.push(pc::key::kRight);
+  EXPECT_EQ(pc.con.inkey(), "+");
+  EXPECT_EQ(pc.con.inkey(), std::string("\0M", 2));
+}
+
+TEST(DateAndTime, ClassicForms) {
+  pc::MachineConfig c = testing_support::testConfig();
+  c.fixedClock = pc::Clock::parse("1992-02-03 14:05:09");
+  TestPc pc(c);
+  EXPECT_EQ(pc.con.dateText(), "02-03-1992");
+  EXPECT_EQ(pc.con.timeText(), "14:05:09");
+}
+
+class DirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() / ("designer-dir-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  void touch(const std::string& name) { std::ofstream(root / name) << "x"; }
+  std::filesystem::path root;
+};
+
+TEST_F(DirectoryTest, ListingOfFourEntriesALine) {
+  for (const char* n : {"AMP.DAT", "fet.dat", "B.DAT", "C.DAT", "LONGERNAME.DAT", "notes.txt"}) touch(n);
+  std::filesystem::create_directories(root / "old.dat");
+  TestPc pc(testing_support::testConfig(root));
+  pc.con.listDirectory("*.dat");
+  const auto s = pc.screen();
+  EXPECT_EQ(s[0], "C:\\");
+  EXPECT_EQ(s[1], "AMP     .DAT      B       .DAT      C       .DAT      LONGERNAME.DAT");
+  EXPECT_EQ(s[2], "fet     .dat      old     .dat<DIR>");
+  EXPECT_NE(s[3].find(" Bytes free"), std::string::npos);
+  EXPECT_THROW(pc.con.listDirectory("*.xyz"), core::RuntimeFailure);
+}
+
+TEST_F(DirectoryTest, NamesMatchWhateverTheCase) {
+  touch("amp.dat");
+  pc::Disk disk(root);
+  EXPECT_TRUE(disk.exists("AMP.DAT"));
+  EXPECT_EQ(disk.readFile("Amp.Dat"), "x");
+  EXPECT_THROW(disk.readFile("../amp.dat"), core::RuntimeFailure);  // never another folder
+  disk.writeFile("AMP.DAT", "new");
+  EXPECT_EQ(disk.readFile("amp.dat"), "new");
+  EXPECT_FALSE(std::filesystem::exists(root / "AMP.DAT"));  // the existing file was replaced
+  disk.remove("*.DAT");
+  EXPECT_FALSE(disk.exists("amp.dat"));
+  EXPECT_THROW(disk.remove("*.DAT"), core::RuntimeFailure);
+}
+
+TEST(TextFields, NumbersAcrossLinesCommasAndSpaces) {
+  console::TextFieldReader r(" 3, 10, 20\r\n 1000\r\n .5,-45\r\n1.5 2.5\nabc,7\r\n");
+  const float expected[] = {3, 10, 20, 1000, 0.5f, -45, 1.5f, 2.5f};
+  for (float e : expected) EXPECT_EQ(r.number().value(), e);
+  EXPECT_EQ(r.text(), "abc");
+  EXPECT_EQ(r.number().value(), 7.0f);
+  EXPECT_TRUE(r.atEnd());
+  EXPECT_THROW(r.number(), core::RuntimeFailure);  // input past end
+}
+
+}  // namespace

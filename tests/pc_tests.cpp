@@ -1,0 +1,160 @@
+// The virtual PC: display modes, graphics primitives, the hook chains of the
+// BIOS services, the printer.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "pc/cp437.h"
+#include "pc/machine.h"
+#include "test_support.h"
+
+namespace {
+
+TEST(Display, ModesEachAdapterOffers) {
+  struct Case {
+    pc::VideoClass video;
+    bool mode9, mode12;
+  } cases[] = {
+      {pc::VideoClass::Vga, true, true},
+      {pc::VideoClass::Ega, true, false},
+      {pc::VideoClass::None, false, false},
+  };
+  for (const auto& c : cases) {
+    pc::Display d(c.video, pc::Font(16), pc::Font(14));
+    auto trySet = [&](int mode) {
+      try {
+        d.setMode(mode);
+        return true;
+      } catch (const core::RuntimeFailure& f) {
+        EXPECT_EQ(f.kind(), core::FailureKind::IllegalFunctionCall);
+        return false;
+      }
+    };
+    EXPECT_EQ(trySet(9), c.mode9);
+    EXPECT_EQ(trySet(12), c.mode12);
+  }
+  pc::Display d(pc::VideoClass::Vga, pc::Font(16), pc::Font(14));
+  d.setMode(9);
+  EXPECT_EQ(d.graphicsScreen().height(), 350);
+  EXPECT_EQ(d.rows(), 25);
+  d.setMode(12);
+  EXPECT_EQ(d.graphicsScreen().height(), 480);
+  EXPECT_EQ(d.rows(), 30);
+}
+
+TEST(Graphics, LinesAreClippedAndXorRestores) {
+  pc::GraphicsScreen g;
+  g.setMode(9, nullptr);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coord(-5000.0, 5000.0);
+  for (int i = 0; i < 200; ++i) g.line(coord(rng), coord(rng), coord(rng), coord(rng), 2);  // must not write outside
+  g.line(1e30, 1e30, -1e30, -1e30, 3);
+  const auto before = g.pixels();
+  // A line drawn twice by exclusive-or leaves the picture as it was.
+  g.line(10.4, 10.6, 300.5, 200.5, 15, pc::DrawMode::Xor);
+  EXPECT_NE(g.pixels(), before);
+  g.line(10.4, 10.6, 300.5, 200.5, 15, pc::DrawMode::Xor);
+  EXPECT_EQ(g.pixels(), before);
+  // So does a captured block put back twice.
+  const auto block = g.capture(100, 100, 110, 108);
+  EXPECT_EQ(block.width, 11);
+  EXPECT_EQ(block.height, 9);
+  g.putXor(300, 200, block);
+  g.putXor(300, 200, block);
+  EXPECT_EQ(g.pixels(), before);
+}
+
+TEST(Graphics, EndPointsRoundToTheNearestPixel) {
+  pc::GraphicsScreen g;
+  g.setMode(12, nullptr);
+  g.line(4.6, 7.4, 4.6, 7.4, 5);  // a dot at (5, 7)
+  EXPECT_EQ(g.pixel(5, 7), 5);
+  g.line(-3.0, 479.4, 2.0, 479.4, 4);  // clipped at the left edge, on the last row
+  EXPECT_EQ(g.pixel(0, 479), 4);
+  EXPECT_EQ(g.pixel(2, 479), 4);
+}
+
+TEST(Graphics, TextIsKeptAsAGrid) {
+  testing_support::TestPc pc;
+  pc.con.setMode(12);
+  pc.con.screen().line("Gain circle...");
+  EXPECT_EQ(pc.machine.display.charAt(0, 0), 'G');
+  EXPECT_EQ(pc.row(1), "Gain circle...");
+}
+
+class RecordingVideoHook : public pc::VideoHook {
+ public:
+  void onVideoCall(pc::VideoCall& call, pc::BiosVideo& bios) override {
+    seen += static_cast<char>(call.al);
+    if (call.al != '#') bios.passOn(call, *this);  // swallow '#'
+  }
+  std::string seen;
+};
+
+TEST(BiosVideo, HooksSeeEachCallFirst) {
+  testing_support::TestPc pc;
+  RecordingVideoHook hook;
+  pc.machine.video.install(&hook);
+  pc.con.sendWindowCommand("a#b");
+  EXPECT_EQ(hook.seen, "a#b");
+  EXPECT_EQ(pc.row(1), "b");  // written in place; '#' never reached the BIOS
+}
+
+class QueueHook : public pc::KeyboardHook {
+ public:
+  pc::KeyWord onRead(pc::Keyboard& kb) override {
+    if (!queue.empty()) {
+      auto k = queue.front();
+      queue.erase(queue.begin());
+      return k;
+    }
+    return kb.readFrom(*this);
+  }
+  std::optional<pc::KeyWord> onPeek(pc::Keyboard& kb) override {
+    if (!queue.empty()) return queue.front();
+    return kb.peekFrom(*this);
+  }
+  std::vector<pc::KeyWord> queue;
+};
+
+TEST(Keyboard, AHookAnswersBeforeTheBuffer) {
+  testing_support::TestPc pc;
+  QueueHook hook;
+  pc.machine.keyboard.install(&hook);
+  hook.queue = {pc::keyWordForChar('g'), pc::keyWordForChar('g'), pc::key::kEnter};
+  pc.type("typed");
+  EXPECT_EQ(pc.con.lineInput("", console::AfterInput::NextLine), "gg");
+  EXPECT_EQ(pc.con.lineInput("", console::AfterInput::NextLine), "typed");
+  EXPECT_THROW(pc.machine.keyboard.read(), pc::InputEnded);  // nothing more will come
+}
+
+TEST(Printer, LinesEndInCrLfAndAFaultIsADeviceFault) {
+  const auto file = std::filesystem::temp_directory_path() / "designer-printer-test.txt";
+  std::filesystem::remove(file);
+  {
+    pc::Printer printer(file.string());
+    console::PrinterOut out(printer);
+    out.line("Load Z is ", core::Single(100), " j", core::Single(20));
+    out.formFeed();
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "Load Z is  100  j 20 \r\n\f\r\n");
+  std::filesystem::remove(file);
+
+  pc::Printer offline("/nonexistent-folder/printer.txt");
+  try {
+    offline.write("x");
+    FAIL() << "no fault";
+  } catch (const core::RuntimeFailure& f) {
+    EXPECT_EQ(f.kind(), core::FailureKind::DeviceFault);
+  }
+}
+
+TEST(Cp437, BoxDrawingAndSymbolsAsUnicode) {
+  EXPECT_EQ(pc::cp437ToUtf8(std::string("\xDA\xC4\xBF\xB3\xC0\xD9", 6)), "┌─┐│└┘");
+  EXPECT_EQ(pc::cp437ToUtf8(std::string("\x04\xE6\xF8", 3)), "♦µ°");
+}
+
+}  // namespace
