@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <complex>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,31 +14,15 @@
 #include "design/matching.h"
 #include "design/report.h"
 #include "design/stability.h"
+#include "key_queue.h"
 #include "shell/flow.h"
 
 using core::Single;
 using namespace program;
 using cd = std::complex<double>;
+using testing_support::KeyQueue;
 
 namespace {
-
-// Keys typed one after another; once they run out the session ends.
-class KeyQueue : public pc::Host {
- public:
-  void type(const std::string& text) {
-    for (char c : text) keys_.push_back(c == '\n' ? pc::key::kEnter : pc::keyWordForChar(static_cast<std::uint8_t>(c)));
-  }
-  void waitForKey(pc::Keyboard& kb) override { idle(kb); }
-  void idle(pc::Keyboard& kb) override {
-    if (keys_.empty()) throw pc::InputEnded(pc::InputEnded::Reason::ScriptEnd);
-    kb.push(keys_.front());
-    keys_.pop_front();
-  }
-  void pause(int) override {}
-
- private:
-  std::deque<pc::KeyWord> keys_;
-};
 
 // Magnitudes and angles in degrees, as typed at device entry.
 struct Device {
