@@ -1,6 +1,7 @@
 // Device entry: the four S-parameters and the centre frequency of the
 // working device, typed in or taken from the data set.
 #include "core/polar.h"
+#include "dataset/dataset.h"
 #include "shell/flow.h"
 
 namespace program {
@@ -53,8 +54,19 @@ Next deviceEntry(Program& p) {
   const std::string choice = con.lineInput("", console::AfterInput::StayOnLine);
   con.sendWindowCommand("~C=ALL/");
 
-  if (choice == "y") return Next{mainMenu};
-  manualEntry(p);
+  if (choice == "y") {
+    // A data file is read first when no data set is loaded. Should the
+    // data set still hold no point after that (the read failed), no typed
+    // frequency could end the choice: the device is typed in instead.
+    if (!p.data.loaded()) calledOperation(p, [&] { readTextDataFile(p); });
+    if (holdsPoints(p.data)) {
+      calledOperation(p, [&] { chooseFrequency(p); });
+    } else {
+      manualEntry(p);
+    }
+  } else {
+    manualEntry(p);
+  }
 
   // The common tail of both paths.
   auto& d = p.device;

@@ -1,4 +1,5 @@
 #include <exception>
+#include <utility>
 
 #include "shell/flow.h"
 #include "shell/program.h"
@@ -6,6 +7,10 @@
 namespace program {
 
 FrequencyPoint& DataSet::point(Single index) {
+  return const_cast<FrequencyPoint&>(std::as_const(*this).point(index));
+}
+
+const FrequencyPoint& DataSet::point(Single index) const {
   const long k = core::roundHalfEven(index);
   if (k < 0 || k > kCapacity) throw core::RuntimeFailure(core::FailureKind::SubscriptOutOfRange);
   return points[static_cast<std::size_t>(k)];

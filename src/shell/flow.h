@@ -14,6 +14,9 @@ Next deviceEntry(Program& p);
 // L-network matching of a typed load and source (main menu "m").
 Next lNetworkMatching(Program& p);
 
+// The data menu.
+Next dataMenu(Program& p);
+
 // The design flow.
 Next stabilityAnalysis(Program& p);
 // The desired gain, asked below the text of the stability screen.

@@ -59,7 +59,7 @@ Next mainMenu(Program& p) {
     return Next{lNetworkMatching};
   }
   if (word == "r") return Next{deviceEntry};
-  if (word == "d") return Next{mainMenu};
+  if (word == "d") return Next{dataMenu};
   if (word == "q") return Next{signOff};
   return Next{deviceEntry};
 }

@@ -73,6 +73,7 @@ struct DataSet {
   // Point at a real-valued index, rounded as the interpreter rounded
   // subscripts; "Subscript out of range" outside 0..400.
   FrequencyPoint& point(Single index);
+  const FrequencyPoint& point(Single index) const;
   bool loaded() const { return pointCount > Single(0); }
 };
 

@@ -1,0 +1,101 @@
+// The data menu and the creation of a data set by hand.
+#include "dataset/dataset.h"
+#include "dataset/limits.h"
+#include "shell/flow.h"
+
+namespace program {
+
+using console::AfterInput;
+
+void enterSParameters(Program& p, FrequencyPoint& point) {
+  for (const SParameterField* s : kEntryOrder) {
+    for (;;) {
+      p.con.cls();
+      const auto v = p.con.inputNumbers(s->prompt, 2);
+      point.*s->mag = v[0];
+      point.*s->ang = v[1];
+      if (s->accepts(v[0], v[1])) break;
+    }
+  }
+  for (const SParameterField* s : kEntryOrder) point.*s->ang = point.*s->ang * core::kDegToRad;
+}
+
+void createDataSet(Program& p, std::string& choice) {
+  auto& con = p.con;
+  auto& data = p.data;
+  con.cls();
+  con.sendWindowCommand("~W=CREATE,NOESC/");
+  choice = con.lineInput("", AfterInput::StayOnLine);
+  con.sendWindowCommand("~C=ALL/");
+  con.cls();
+  // "r" changes nothing; going on discards the data set in memory at once.
+  if (choice == "r") return;
+  data.pointCount = 0;
+
+  p.screen().newline();
+  Single n = 0;
+  p.screen().newline();
+  do {
+    n = con.inputNumber("How many data points ");
+  } while (!(n > Single(0) && n <= Single(DataSet::kCapacity)));
+  for (;;) {
+    const auto v = con.inputNumbers("V, Iq (mA)", 2);
+    data.biasVoltage = v[0];
+    data.biasCurrent = v[1];
+    if (inRange(v[0], 0, 100) && inRange(v[1], 0, 1000)) break;
+  }
+  // A fractional count enters as many points as whole numbers fit under it.
+  for (int k = 1; Single(k) <= n; ++k) {
+    FrequencyPoint& point = data.point(k);
+    enterSParameters(p, point);
+    do {
+      con.cls();
+      point.frequency = con.inputNumber("Frequency (MHz)");
+    } while (!frequencyInRange(point.frequency));
+  }
+  data.pointCount = n;
+  con.cls();
+}
+
+Next dataMenu(Program& p) {
+  auto& con = p.con;
+  con.cls();
+  con.sendWindowCommand("~W=DATTITLE,NOWAIT/");
+  con.sendWindowCommand("~W=DATAMENU,NOESC/");
+  std::string choice = con.lineInput("", AfterInput::StayOnLine);
+  con.sendWindowCommand("~C=ALL/");
+  con.cls();
+
+  // Every word is compared in turn and each one that matches runs, so the
+  // words that creation and editing leave in `choice` meet the comparisons
+  // after them.
+  if (choice == "c") calledOperation(p, [&] { createDataSet(p, choice); });
+  if (choice == "g") calledOperation(p, [&] { readRecordDataFile(p); });
+  if (choice == "gg") calledOperation(p, [&] { readTextDataFile(p); });
+  if (choice == "k") calledOperation(p, [&] { stabilitySurvey(p); });
+  if (choice == "con") {
+    // The common-base conversion of the data set belongs to device
+    // modification; until it is there the menu is shown again.
+  }
+  if (choice == "add") {
+    // The added-parts menu of device modification, likewise.
+  }
+  if (choice == "e") calledOperation(p, [&] { editDataSet(p, choice); });
+  if (choice == "pconvert") {
+    // The conversions menu of device modification, likewise.
+  }
+  if (choice == "l") calledOperation(p, [&] { listDataSet(p); });
+  if (choice == "s") calledOperation(p, [&] { writeTextDataFile(p); });
+  if (choice == "plot") calledOperation(p, [&] { plotTraces(p); });
+  if (choice == "circle") {
+    con.cls();
+    calledOperation(p, [&] { plotStabilityCircles(p); });
+  }
+  if (choice == "t") {
+    con.cls();
+    return Next{mainMenu};
+  }
+  return Next{dataMenu};
+}
+
+}  // namespace program

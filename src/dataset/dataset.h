@@ -1,0 +1,56 @@
+// The device data set: one transistor at one bias point, described by its
+// S-parameters at up to 400 frequencies, and the operations of the data menu
+// that create, read, save, edit, list, survey and plot it.
+//
+// Every operation here is a called operation of the data menu (or of device
+// entry): a run-time failure inside it shows the failure message and the menu
+// goes on after the call. The data set in memory is replaced by a read only
+// once the whole file has been read, so a failed read never loses it.
+#pragma once
+
+#include <string>
+
+#include "shell/program.h"
+
+namespace program {
+
+// The guard of every operation that needs a data set when none is loaded:
+// the message, "Hit RETURN.....", and back to the menu.
+void requireDataSet(Program& p);
+
+// Data-menu "g": a file of 126-byte records (the form other tools wrote).
+void readRecordDataFile(Program& p);
+// Data-menu "gg", and device entry when no data set is loaded: a .DAT text file.
+void readTextDataFile(Program& p);
+// Data-menu "s": the data set as a .DAT text file.
+void writeTextDataFile(Program& p);
+
+// Data-menu "c". Creation reads its window's choice into the data menu's
+// choice variable, which the menu goes on comparing afterwards.
+void createDataSet(Program& p, std::string& choice);
+// Data-menu "e"; its window choices likewise land in the menu's variable.
+void editDataSet(Program& p, std::string& choice);
+// Data-menu "l": the table of the data set, on the screen or the printer.
+void listDataSet(Program& p);
+// Device entry: shows the frequencies, asks for one and copies its
+// S-parameters (radians) and frequency (MHz) into the working device.
+void chooseFrequency(Program& p);
+// Data-menu "k": S21 in dB, K, |Delta| and B1 at every frequency.
+void stabilitySurvey(Program& p);
+// Data-menu "plot": S11 and S22 of every frequency on the Smith chart.
+void plotTraces(Program& p);
+// Data-menu "circle": the output-plane stability circle of every frequency.
+void plotStabilityCircles(Program& p);
+
+// The output-plane stability circle of one frequency point as it is plotted:
+// centre magnitude (signed), centre angle in radians, radius.
+struct StabilityCircle {
+  Single centreMag, centreAng, radius;
+};
+StabilityCircle outputStabilityCircle(const FrequencyPoint& point);
+
+// True when the data set holds at least one frequency point, so that a
+// typed frequency can be found in it.
+inline bool holdsPoints(const DataSet& data) { return data.pointCount >= Single(1); }
+
+}  // namespace program

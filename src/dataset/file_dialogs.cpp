@@ -1,0 +1,114 @@
+// Reading and saving data files: the dialogues around the two file forms.
+#include <optional>
+#include <utility>
+
+#include "dataset/data_files.h"
+#include "dataset/dataset.h"
+
+namespace program {
+
+using console::AfterInput;
+
+void requireDataSet(Program& p) {
+  p.con.cls();
+  p.screen().line("You must MAKE or GET before going further......");
+  (void)p.con.inputText("Hit RETURN.....");
+}
+
+namespace {
+
+void insertDiskPrompt(Program& p) {
+  p.con.cls();
+  p.screen().newline();
+  p.screen().line("Insert data disk in logged drive and press 'return'.");
+  (void)p.con.lineInput("", AfterInput::NextLine);
+}
+
+// Fails with "File not found" when no .DAT file is there, as the DOS listing did.
+void showDataFiles(Program& p) {
+  p.con.cls();
+  p.screen().line("These are the data files on disk ...");
+  p.screen().newline();
+  p.con.listDirectory("*.dat");
+  p.screen().newline();
+}
+
+void noSuchFile(Program& p) {
+  p.screen().line("The file does no exist!");
+  p.screen().newline();
+}
+
+// The data set read into a copy takes the place of the one in memory. A
+// negative count, which the classic reader stored as "no data set", leaves
+// the data set that was loaded.
+void replaceDataSet(Program& p, DataSet&& staged, std::string name) {
+  if (!staged.loaded()) return;
+  staged.fileName = std::move(name);
+  p.data = std::move(staged);
+}
+
+}  // namespace
+
+void readRecordDataFile(Program& p) {
+  insertDiskPrompt(p);
+  showDataFiles(p);
+  for (;;) {
+    p.screen().line("Filename (8 characters max .DAT assumed)");
+    const std::string typed = p.con.lineInput("", AfterInput::NextLine);
+    // An empty name is the way back to the data menu.
+    if (typed.empty()) break;
+    std::string name = typed + ".DAT";
+    // Only a file that is there is opened: asking for a name that does not
+    // exist must not leave an empty file of that name behind.
+    if (p.machine.disk.exists(name)) {
+      DataSet staged = p.data;
+      readRecordDataInto(p.machine.disk.readFile(name), staged);
+      if (staged.pointCount != Single(0)) {
+        replaceDataSet(p, std::move(staged), std::move(name));
+        break;
+      }
+    }
+    noSuchFile(p);
+  }
+  p.con.cls();
+}
+
+void readTextDataFile(Program& p) {
+  for (;;) {
+    insertDiskPrompt(p);
+    showDataFiles(p);
+    p.screen().line("Filename (.DAT assumed)");
+    std::string name = p.con.lineInput("", AfterInput::NextLine) + ".DAT";
+    DataSet staged = p.data;
+    readTextDataInto(p.machine.disk.readFile(name), staged);
+    if (staged.pointCount != Single(0)) {
+      replaceDataSet(p, std::move(staged), std::move(name));
+      break;
+    }
+    // A count of 0 (an empty first field, or no number there): the whole
+    // read starts again from the disk prompt.
+    noSuchFile(p);
+  }
+  p.con.cls();
+}
+
+void writeTextDataFile(Program& p) {
+  p.con.cls();
+  if (!p.data.loaded()) {
+    requireDataSet(p);
+    return;
+  }
+  std::optional<std::string> name;
+  while (!name) {
+    p.screen().line("Saving data to disk using a .DAT extension.");
+    p.screen().newline();
+    p.screen().line("Insert data disk in logged drive and enter file name.");
+    name = saveFileName(p.con.inputText("Filename, (8-chars max .DAT assumed)"));
+  }
+  // The disk writes the new file beside the old one and renames it over it
+  // only when it is complete, so a failure never destroys the file there.
+  p.machine.disk.writeFile(*name, textDataFileBytes(p.data));
+  p.con.cls();
+}
+
+}  // namespace program

@@ -1,0 +1,115 @@
+// The two read-only views of the data set: the listing, and the choice of a
+// frequency for the design flow.
+#include "dataset/dataset.h"
+#include "dataset/limits.h"
+#include "dataset/tables.h"
+
+namespace program {
+
+using console::AfterInput;
+using console::Using;
+
+void listDataSet(Program& p) {
+  auto& con = p.con;
+  const auto& data = p.data;
+  con.cls();
+  if (!data.loaded()) {
+    requireDataSet(p);
+    return;
+  }
+  std::string device;
+  do {
+    con.sendWindowCommand("~W=LIST,NOESC/");
+    device = con.lineInput("", AfterInput::StayOnLine);
+    con.sendWindowCommand("~C=ALL/");
+  } while (device != "p" && device != "s");
+
+  const long last = core::roundHalfEven(data.pointCount);
+  if (device == "s") {
+    auto& out = p.screen();
+    con.cls();
+    out.line("File  ", data.fileName);
+    out.newline();
+    out.line("V =", data.biasVoltage, " volts     Iq =", data.biasCurrent, " mA");
+    out.newline();
+    printListingHeader(out);
+    ScreenPager pager;
+    for (long k = 1; k <= last; ++k) {
+      printListingRow(out, data.point(static_cast<int>(k)));
+      pager.afterRow(p);
+    }
+    finishScreenTable(p);
+    return;
+  }
+
+  // The printer gets the whole table at once, and a form feed after it.
+  auto& out = p.printer();
+  out.line("File  ", data.fileName);
+  out.newline();
+  out.line("V =", data.biasVoltage, " volts  Iq =", data.biasCurrent, " mA");
+  out.newline();
+  out.newline();
+  printListingHeader(out);
+  for (long k = 1; k <= last; ++k) printListingRow(out, data.point(static_cast<int>(k)));
+  out.formFeed();
+}
+
+void chooseFrequency(Program& p) {
+  auto& con = p.con;
+  auto& out = p.screen();
+  auto& device = p.device;
+  const auto& data = p.data;
+  con.cls();
+  for (;;) {
+    out.line("These frequencies are available:");
+    out.line("Bias point V = ", data.biasVoltage, "V   Iq = ", data.biasCurrent, "mA");
+    out.newline();
+    for (int k = 1; Single(k) <= data.pointCount; ++k) {
+      out.number(data.point(k).frequency);
+      out.zone();
+    }
+
+    // The typed frequency goes straight into the working device and must
+    // match a point's frequency exactly.
+    int k = 0;
+    while (k == 0) {
+      out.newline();
+      out.newline();
+      device.frequency = con.inputNumber("Frequency (MHz)");
+      if (!frequencyInRange(device.frequency)) continue;
+      k = findFrequency(data, device.frequency);
+      if (k == 0) {
+        out.newline();
+        out.line("That frequency is not in this file ...");
+      }
+    }
+    const FrequencyPoint* found = &data.point(k);
+
+    device.s11Mag = found->s11Mag;
+    device.s11Ang = found->s11Ang;
+    device.s12Mag = found->s12Mag;
+    device.s12Ang = found->s12Ang;
+    device.s21Mag = found->s21Mag;
+    device.s21Ang = found->s21Ang;
+    device.s22Mag = found->s22Mag;
+    device.s22Ang = found->s22Ang;
+    out.newline();
+    constexpr std::string_view kField = "######.###";
+    out.line("S11= ", Using{kField, found->s11Mag}, Using{kField, found->s11Ang * core::kRadToDeg});
+    out.line("S12= ", Using{kField, found->s12Mag}, Using{kField, found->s12Ang * core::kRadToDeg});
+    out.line("S21= ", Using{kField, found->s21Mag}, Using{kField, found->s21Ang * core::kRadToDeg});
+    out.line("S22= ", Using{kField, found->s22Mag}, Using{kField, found->s22Ang * core::kRadToDeg});
+
+    con.sendWindowCommand("~W=CHOOSE_F,NOESC/");
+    const std::string answer = con.lineInput("", AfterInput::StayOnLine);
+    con.sendWindowCommand("~C=ALL/");
+    if (answer == "y") {
+      con.cls();
+      continue;
+    }
+    if (answer != "n") calledOperation(p, [&] { readTextDataFile(p); });
+    return;
+  }
+}
+
+}  // namespace program

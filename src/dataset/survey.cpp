@@ -1,0 +1,41 @@
+// The stability survey across frequency: in which part of the band the
+// device is unconditionally stable (K > 1 with |Delta| < 1, or K > 1 with
+// B1 > 0).
+#include "dataset/dataset.h"
+#include "dataset/tables.h"
+
+namespace program {
+
+void stabilitySurvey(Program& p) {
+  auto& con = p.con;
+  const auto& data = p.data;
+  con.cls();
+  ScreenPager pager;
+  if (!data.loaded()) {
+    requireDataSet(p);
+    return;
+  }
+  // The window is asked once: an unexpected answer prints no table at all.
+  con.sendWindowCommand("~W=LIST,NOESC/");
+  const std::string device = con.lineInput("", console::AfterInput::StayOnLine);
+  con.sendWindowCommand("~C=ALL/");
+  con.cls();
+
+  if (device == "p") printSurveyHeader(p.printer());
+  if (device == "s") printSurveyHeader(p.screen());
+  for (int k = 1; Single(k) <= data.pointCount; ++k) {
+    const FrequencyPoint& point = data.point(k);
+    // Worked out for every point, even when nothing is printed.
+    const PointStabilityResult s = stabilityOf(point);
+    if (device == "p") {
+      printSurveyRow(p.printer(), point, s);
+    } else if (device == "s") {
+      printSurveyRow(p.screen(), point, s);
+      pager.afterRow(p);
+    }
+  }
+  // No form feed follows the printed survey.
+  finishScreenTable(p);
+}
+
+}  // namespace program

@@ -1,0 +1,43 @@
+// The two tables of the data set, one row per frequency point, printed the
+// same way on the screen and on the printer.
+//
+// Listing (79 columns): frequency "#####.#", then for S11, S12, S21 and S22
+// the magnitude "##.#^^^^" and the angle in degrees "#####.#", three spaces
+// between the groups; labels Freq, S11M, S11A, ... at columns 3, 13, 21, ...
+//
+// Stability survey: frequency and 20 log10|S21| "#######.##", then K at
+// column 24, |Delta| at 38 and B1 at 50 with the same template; the header
+// keeps the classic program's "Detla < 1".
+#pragma once
+
+#include "console/line_output.h"
+#include "design/stability.h"
+#include "shell/program.h"
+
+namespace program {
+
+void printListingHeader(console::LineOutput& out);
+void printListingRow(console::LineOutput& out, const FrequencyPoint& point);
+
+// pointStability of one frequency point of the data set.
+PointStabilityResult stabilityOf(const FrequencyPoint& point);
+
+void printSurveyHeader(console::LineOutput& out);
+void printSurveyRow(console::LineOutput& out, const FrequencyPoint& point, const PointStabilityResult& s);
+
+// Screen paging of a long table: after the 18th row under the headings, and
+// after every 23rd row from then on, "Press RETURN to continue...". The
+// counter runs from 1 and restarts at -4, as the classic program counted.
+class ScreenPager {
+ public:
+  void afterRow(Program& p);
+
+ private:
+  Single counter_ = 1;
+};
+
+// The end of a table on the screen: an empty line, "Press RETURN to continue
+// ..." and a cleared screen.
+void finishScreenTable(Program& p);
+
+}  // namespace program
