@@ -73,17 +73,10 @@ Next dataMenu(Program& p) {
   if (choice == "g") calledOperation(p, [&] { readRecordDataFile(p); });
   if (choice == "gg") calledOperation(p, [&] { readTextDataFile(p); });
   if (choice == "k") calledOperation(p, [&] { stabilitySurvey(p); });
-  if (choice == "con") {
-    // The common-base conversion of the data set belongs to device
-    // modification; until it is there the menu is shown again.
-  }
-  if (choice == "add") {
-    // The added-parts menu of device modification, likewise.
-  }
+  if (choice == "con") calledOperation(p, [&] { commonBaseConversion(p); });
+  if (choice == "add") calledOperation(p, [&] { partsMenu(p); });
   if (choice == "e") calledOperation(p, [&] { editDataSet(p, choice); });
-  if (choice == "pconvert") {
-    // The conversions menu of device modification, likewise.
-  }
+  if (choice == "pconvert") calledOperation(p, [&] { conversionsMenu(p); });
   if (choice == "l") calledOperation(p, [&] { listDataSet(p); });
   if (choice == "s") calledOperation(p, [&] { writeTextDataFile(p); });
   if (choice == "plot") calledOperation(p, [&] { plotTraces(p); });

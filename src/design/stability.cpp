@@ -83,11 +83,11 @@ Next gmagMenu(Program& p) {
   p.con.sendWindowCommand("~C=ALL/");
   if (word == "g") {
     p.design.gmagChosen = "y";
-    return Next{mainMenu};
+    return Next{endMenu};
   }
   if (word == "s") {
     p.design.gmagChosen = "n";
-    return Next{mainMenu};
+    return Next{desiredGainAfterAnalysis};
   }
   return Next{gmagMenu};
 }
@@ -157,7 +157,7 @@ Next conditionalScreen(Program& p) {
   figureLines(p);
   out.newline();
   out.line("Max available gain Gmag=", Single(10) * core::log10(s.gmag), " dB");
-  return Next{mainMenu};
+  return Next{desiredGainAfterAnalysis};
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ Next mainMenu(Program& p) {
   con.sendWindowCommand("~C=ALL/");
   if (word == "m") {
     p.fromDesign = 0;
-    return Next{mainMenu};
+    return Next{lNetworkMatching};
   }
   if (word == "r") return Next{deviceEntry};
   if (word == "d") return Next{dataMenu};
