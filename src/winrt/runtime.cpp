@@ -65,13 +65,15 @@ std::vector<pc::KeyWord> returnKeys(const WindowRecord& w, const LineRecord& lin
 }  // namespace
 
 std::vector<fs::path> defaultLibraryDirs() {
+  // The folder of the running program first: a build tree carries its own
+  // library beside the program, which an installed copy must not shadow.
   std::vector<fs::path> dirs;
-#ifdef DESIGNER_DATADIR
-  dirs.emplace_back(DESIGNER_DATADIR);
-#endif
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) dirs.push_back(exe.parent_path());
+#ifdef DESIGNER_DATADIR
+  dirs.emplace_back(DESIGNER_DATADIR);
+#endif
   return dirs;
 }
 
