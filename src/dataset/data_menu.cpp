@@ -24,9 +24,7 @@ void createDataSet(Program& p, std::string& choice) {
   auto& con = p.con;
   auto& data = p.data;
   con.cls();
-  con.sendWindowCommand("~W=CREATE,NOESC/");
-  choice = con.lineInput("", AfterInput::StayOnLine);
-  con.sendWindowCommand("~C=ALL/");
+  choice = con.menuChoice("~W=CREATE,NOESC/", AfterInput::StayOnLine);
   con.cls();
   // "r" changes nothing; going on discards the data set in memory at once.
   if (choice == "r") return;
@@ -61,9 +59,7 @@ Next dataMenu(Program& p) {
   auto& con = p.con;
   con.cls();
   con.sendWindowCommand("~W=DATTITLE,NOWAIT/");
-  con.sendWindowCommand("~W=DATAMENU,NOESC/");
-  std::string choice = con.lineInput("", AfterInput::StayOnLine);
-  con.sendWindowCommand("~C=ALL/");
+  std::string choice = con.menuChoice("~W=DATAMENU,NOESC/", AfterInput::StayOnLine);
   con.cls();
 
   // Every word is compared in turn and each one that matches runs, so the

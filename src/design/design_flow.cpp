@@ -141,9 +141,7 @@ Next amplifierNetworks(Program& p) {
 
 Next menuChoice(Program& p) {
   auto& con = p.con;
-  con.sendWindowCommand("~W=ENDMENU,NOESC/");
-  const std::string word = con.lineInput("", console::AfterInput::NextLine);
-  con.sendWindowCommand("~C=ALL/");
+  const std::string word = con.menuChoice("~W=ENDMENU,NOESC/", console::AfterInput::NextLine);
 
   if (word == "a") {
     calledOperation(p, [&] { printDesignReport(p); });

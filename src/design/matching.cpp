@@ -222,9 +222,7 @@ void showNetworks(Program& p) {
   auto& out = p.screen();
   auto& prn = p.printer();
   if (m.keepSource != Single(1)) {
-    con.sendWindowCommand("~W=OUT_PRNT,NOESC/");
-    m.printerAnswer = con.lineInput("", console::AfterInput::StayOnLine);
-    con.sendWindowCommand("~C=ALL/");
+    m.printerAnswer = con.menuChoice("~W=OUT_PRNT,NOESC/", console::AfterInput::StayOnLine);
   }
   // Every answer but "n" sends the results to the printer too.
   const bool toPrinter = m.printerAnswer != "n";

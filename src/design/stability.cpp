@@ -78,9 +78,7 @@ Single matchReflection(Single b, Single cRe, Single cIm) {
 }
 
 Next gmagMenu(Program& p) {
-  p.con.sendWindowCommand("~W=GMAG_LOW,NOESC/");
-  const std::string word = p.con.lineInput("", console::AfterInput::StayOnLine);
-  p.con.sendWindowCommand("~C=ALL/");
+  const std::string word = p.con.menuChoice("~W=GMAG_LOW,NOESC/", console::AfterInput::StayOnLine);
   if (word == "g") {
     p.design.gmagChosen = "y";
     return Next{endMenu};

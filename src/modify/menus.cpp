@@ -74,9 +74,7 @@ void conversionsMenu(Program& p) {
       requireDataSet(p);
       return;
     }
-    con.sendWindowCommand("~W=CONVMENU,NOESC/");
-    const std::string choice = con.lineInput("", console::AfterInput::StayOnLine);
-    con.sendWindowCommand("~C=ALL/");
+    const std::string choice = con.menuChoice("~W=CONVMENU,NOESC/", console::AfterInput::StayOnLine);
     con.cls();
     for (const auto& w : kConversionWords) {
       if (choice == w.word) convertEveryPoint(p.data, w.conversion);
@@ -103,9 +101,7 @@ void partsMenu(Program& p) {
       requireDataSet(p);
       return;
     }
-    con.sendWindowCommand("~W=PARTMENU,NOESC/");
-    const std::string choice = con.lineInput("", console::AfterInput::StayOnLine);
-    con.sendWindowCommand("~C=ALL/");
+    const std::string choice = con.menuChoice("~W=PARTMENU,NOESC/", console::AfterInput::StayOnLine);
     con.cls();
     for (const auto& a : kResistors) {
       if (choice == a.word) addToEveryPoint(p.data, a.addition, askInRange(p, a.prompt, a.lo, a.hi));
