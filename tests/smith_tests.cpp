@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <deque>
 #include <string>
 
 #include "design/stability.h"
+#include "key_queue.h"
 #include "smith/smith.h"
 
 using core::Single;
@@ -17,30 +17,6 @@ namespace {
 
 constexpr float kDivisor = 0.55f;
 constexpr double kPixelsPerUnit = 94.0 / static_cast<double>(kDivisor);
-
-// Keys typed one after another; once they run out the session ends.
-class KeyQueue : public pc::Host {
- public:
-  explicit KeyQueue(std::deque<pc::KeyWord> keys) : keys_(std::move(keys)) {}
-  void waitForKey(pc::Keyboard& kb) override { idle(kb); }
-  void idle(pc::Keyboard& kb) override {
-    if (keys_.empty()) throw pc::InputEnded(pc::InputEnded::Reason::ScriptEnd);
-    kb.push(keys_.front());
-    keys_.pop_front();
-  }
-  void pause(int) override {}
-
- private:
-  std::deque<pc::KeyWord> keys_;
-};
-
-std::deque<pc::KeyWord> keysOf(std::initializer_list<std::pair<pc::KeyWord, int>> runs, const std::string& tail = "") {
-  std::deque<pc::KeyWord> keys;
-  for (auto [k, n] : runs)
-    for (int i = 0; i < n; ++i) keys.push_back(k);
-  for (char c : tail) keys.push_back(c == '\n' ? pc::key::kEnter : pc::keyWordForChar(static_cast<std::uint8_t>(c)));
-  return keys;
-}
 
 struct Bench {
   explicit Bench(int screenMode = 12)
@@ -297,9 +273,18 @@ TEST(ImpedanceToReflection, IsTheInverseOfReflectionToImpedance) {
   EXPECT_THROW(impedanceToReflection(50, 0, 50), core::RuntimeFailure);
 }
 
+using Presses = std::vector<std::pair<pc::KeyWord, int>>;
+
+// Keys pressed so many times each, then text typed.
+testing_support::KeyQueue keysOf(const Presses& presses, const std::string& text) {
+  testing_support::KeyQueue keys;
+  for (auto [k, n] : presses) keys.press(k, n);
+  keys.type(text);
+  return keys;
+}
+
 // Runs selectLoad on a freshly drawn chart with the given keys.
-LoadChoice pick(Bench& b, std::deque<pc::KeyWord> keys) {
-  KeyQueue host(std::move(keys));
+LoadChoice pick(Bench& b, testing_support::KeyQueue host) {
   b.machine.setHost(&host);
   b.chart();
   const LoadChoice c = selectLoad(b.con, 50, kDivisor, 1, 319, b.centreY);
@@ -311,22 +296,23 @@ TEST(SelectLoad, ArrowStepsAndScreenLimits) {
   using namespace pc::key;
   struct Case {
     int mode;
-    std::deque<pc::KeyWord> keys;
+    Presses presses;
+    std::string text;
     float column, row;  // the cross's centre where "+" took the point
   } cases[] = {
-      {9, keysOf({}, "+c\n"), 330, 156},                    // the start: 11 right of, 19 above the centre
-      {12, keysOf({}, "+c\n"), 330, 221},
-      {9, keysOf({{kRight, 12}, {kDown, 3}}, "+c\n"), 366, 159},
-      {9, keysOf({{kRight, 200}}, "+c\n"), 633, 156},      // corner column 628: 629 is not a step away
-      {9, keysOf({{kLeft, 200}}, "+c\n"), 6, 156},         // corner column 1
-      {9, keysOf({{kUp, 300}}, "+c\n"), 330, 4},           // corner row 0
-      {9, keysOf({{kDown, 300}}, "+c\n"), 330, 345},       // corner row 341 on the 350-row screen
-      {12, keysOf({{kDown, 300}}, "+c\n"), 330, 475},      // corner row 471 on the 480-row screen
-      {9, keysOf({{kLeft, 1}, {kEnter, 1}, {kEsc, 1}}, "x+c\n"), 327, 156},  // other keys are ignored
+      {9, {}, "+c\n", 330, 156},                    // the start: 11 right of, 19 above the centre
+      {12, {}, "+c\n", 330, 221},
+      {9, {{kRight, 12}, {kDown, 3}}, "+c\n", 366, 159},
+      {9, {{kRight, 200}}, "+c\n", 633, 156},      // corner column 628: 629 is not a step away
+      {9, {{kLeft, 200}}, "+c\n", 6, 156},         // corner column 1
+      {9, {{kUp, 300}}, "+c\n", 330, 4},           // corner row 0
+      {9, {{kDown, 300}}, "+c\n", 330, 345},       // corner row 341 on the 350-row screen
+      {12, {{kDown, 300}}, "+c\n", 330, 475},      // corner row 471 on the 480-row screen
+      {9, {{kLeft, 1}, {kEnter, 1}, {kEsc, 1}}, "x+c\n", 327, 156},  // other keys are ignored
   };
   for (auto& c : cases) {
     Bench b(c.mode);
-    const LoadChoice got = pick(b, c.keys);
+    const LoadChoice got = pick(b, keysOf(c.presses, c.text));
     const auto z = impedanceAtPixel(c.column, c.row, 50, kDivisor, 1, 319, b.centreY);
     EXPECT_EQ(got.resistance, z.re) << c.column << "," << c.row;
     EXPECT_EQ(got.reactance, z.im) << c.column << "," << c.row;
@@ -341,7 +327,8 @@ TEST(SelectLoad, AnotherLoadStartsWhereTheLastWasTaken) {
   Bench b(9);
   // "x" repeats the question; "l" goes back to the cross, still at 366,159.
   auto keys = keysOf({{kRight, 12}, {kDown, 3}}, "+x\nl\n");
-  for (auto k : keysOf({{kDown, 2}}, "+c\n")) keys.push_back(k);
+  keys.press(kDown, 2);
+  keys.type("+c\n");
   const LoadChoice got = pick(b, keys);
   const auto z = impedanceAtPixel(366, 161, 50, kDivisor, 1, 319, 175);
   EXPECT_EQ(got.resistance, z.re);

@@ -133,6 +133,13 @@ std::string Console::readLine() {
   return line;
 }
 
+std::string Console::menuChoice(std::string_view showCommand, AfterInput after) {
+  sendWindowCommand(showCommand);
+  std::string word = lineInput("", after);
+  sendWindowCommand("~C=ALL/");
+  return word;
+}
+
 std::string Console::lineInput(std::string_view prompt, AfterInput after) {
   screen_.put(prompt);
   std::string line = readLine();

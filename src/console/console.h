@@ -76,6 +76,10 @@ class Console {
   // Window channel: one BIOS write-character call per character.
   void sendWindowCommand(std::string_view command);
 
+  // A menu choice: shows the menu window with `showCommand`, reads the word
+  // the window hands back as a typed line, then closes every window.
+  std::string menuChoice(std::string_view showCommand, AfterInput after);
+
   // Line input: the prompt as given, then a whole typed line.
   std::string lineInput(std::string_view prompt, AfterInput after);
   // Prompted input: prompt, "? ", values separated by commas; asks again

@@ -24,9 +24,7 @@ void createDataSet(Program& p, std::string& choice) {
   auto& con = p.con;
   auto& data = p.data;
   con.cls();
-  con.sendWindowCommand("~W=CREATE,NOESC/");
-  choice = con.lineInput("", AfterInput::StayOnLine);
-  con.sendWindowCommand("~C=ALL/");
+  choice = con.menuChoice("~W=CREATE,NOESC/", AfterInput::StayOnLine);
   con.cls();
   // "r" changes nothing; going on discards the data set in memory at once.
   if (choice == "r") return;
@@ -61,9 +59,7 @@ Next dataMenu(Program& p) {
   auto& con = p.con;
   con.cls();
   con.sendWindowCommand("~W=DATTITLE,NOWAIT/");
-  con.sendWindowCommand("~W=DATAMENU,NOESC/");
-  std::string choice = con.lineInput("", AfterInput::StayOnLine);
-  con.sendWindowCommand("~C=ALL/");
+  std::string choice = con.menuChoice("~W=DATAMENU,NOESC/", AfterInput::StayOnLine);
   con.cls();
 
   // Every word is compared in turn and each one that matches runs, so the
@@ -73,17 +69,10 @@ Next dataMenu(Program& p) {
   if (choice == "g") calledOperation(p, [&] { readRecordDataFile(p); });
   if (choice == "gg") calledOperation(p, [&] { readTextDataFile(p); });
   if (choice == "k") calledOperation(p, [&] { stabilitySurvey(p); });
-  if (choice == "con") {
-    // The common-base conversion of the data set belongs to device
-    // modification; until it is there the menu is shown again.
-  }
-  if (choice == "add") {
-    // The added-parts menu of device modification, likewise.
-  }
+  if (choice == "con") calledOperation(p, [&] { commonBaseConversion(p); });
+  if (choice == "add") calledOperation(p, [&] { partsMenu(p); });
   if (choice == "e") calledOperation(p, [&] { editDataSet(p, choice); });
-  if (choice == "pconvert") {
-    // The conversions menu of device modification, likewise.
-  }
+  if (choice == "pconvert") calledOperation(p, [&] { conversionsMenu(p); });
   if (choice == "l") calledOperation(p, [&] { listDataSet(p); });
   if (choice == "s") calledOperation(p, [&] { writeTextDataFile(p); });
   if (choice == "plot") calledOperation(p, [&] { plotTraces(p); });

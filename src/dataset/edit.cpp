@@ -120,9 +120,7 @@ void editDataSet(Program& p, std::string& choice) {
     return;
   }
   for (;;) {
-    con.sendWindowCommand("~W=EDITDAT,NOESC/");
-    choice = con.lineInput("", AfterInput::StayOnLine);
-    con.sendWindowCommand("~C=ALL/");
+    choice = con.menuChoice("~W=EDITDAT,NOESC/", AfterInput::StayOnLine);
     if (choice == "m") {
       if (modifyPoint(p)) con.cls();
     } else if (choice == "a") {

@@ -19,9 +19,7 @@ void listDataSet(Program& p) {
   }
   std::string device;
   do {
-    con.sendWindowCommand("~W=LIST,NOESC/");
-    device = con.lineInput("", AfterInput::StayOnLine);
-    con.sendWindowCommand("~C=ALL/");
+    device = con.menuChoice("~W=LIST,NOESC/", AfterInput::StayOnLine);
   } while (device != "p" && device != "s");
 
   const long last = core::roundHalfEven(data.pointCount);
@@ -100,9 +98,7 @@ void chooseFrequency(Program& p) {
     out.line("S21= ", Using{kField, found->s21Mag}, Using{kField, found->s21Ang * core::kRadToDeg});
     out.line("S22= ", Using{kField, found->s22Mag}, Using{kField, found->s22Ang * core::kRadToDeg});
 
-    con.sendWindowCommand("~W=CHOOSE_F,NOESC/");
-    const std::string answer = con.lineInput("", AfterInput::StayOnLine);
-    con.sendWindowCommand("~C=ALL/");
+    const std::string answer = con.menuChoice("~W=CHOOSE_F,NOESC/", AfterInput::StayOnLine);
     if (answer == "y") {
       con.cls();
       continue;

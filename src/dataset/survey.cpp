@@ -16,9 +16,7 @@ void stabilitySurvey(Program& p) {
     return;
   }
   // The window is asked once: an unexpected answer prints no table at all.
-  con.sendWindowCommand("~W=LIST,NOESC/");
-  const std::string device = con.lineInput("", console::AfterInput::StayOnLine);
-  con.sendWindowCommand("~C=ALL/");
+  const std::string device = con.menuChoice("~W=LIST,NOESC/", console::AfterInput::StayOnLine);
   con.cls();
 
   if (device == "p") printSurveyHeader(p.printer());

@@ -78,16 +78,14 @@ Single matchReflection(Single b, Single cRe, Single cIm) {
 }
 
 Next gmagMenu(Program& p) {
-  p.con.sendWindowCommand("~W=GMAG_LOW,NOESC/");
-  const std::string word = p.con.lineInput("", console::AfterInput::StayOnLine);
-  p.con.sendWindowCommand("~C=ALL/");
+  const std::string word = p.con.menuChoice("~W=GMAG_LOW,NOESC/", console::AfterInput::StayOnLine);
   if (word == "g") {
     p.design.gmagChosen = "y";
-    return Next{mainMenu};
+    return Next{endMenu};
   }
   if (word == "s") {
     p.design.gmagChosen = "n";
-    return Next{mainMenu};
+    return Next{desiredGainAfterAnalysis};
   }
   return Next{gmagMenu};
 }
@@ -157,7 +155,7 @@ Next conditionalScreen(Program& p) {
   figureLines(p);
   out.newline();
   out.line("Max available gain Gmag=", Single(10) * core::log10(s.gmag), " dB");
-  return Next{mainMenu};
+  return Next{desiredGainAfterAnalysis};
 }
 
 }  // namespace

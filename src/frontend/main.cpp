@@ -15,6 +15,7 @@
 #endif
 #include "pc/machine.h"
 #include "shell/program.h"
+#include "winrt/runtime.h"
 
 namespace {
 
@@ -133,6 +134,12 @@ int main(int argc, char** argv) {
   config.fixedClock = opts->clock;
   config.diskRoot = std::filesystem::current_path();
   pc::Machine machine(config);
+  // The window runtime is resident before the program starts, as on DOS.
+  std::unique_ptr<winrt::Runtime> runtime;
+  if (!opts->noRuntime) {
+    runtime = std::make_unique<winrt::Runtime>(machine);
+    runtime->install();
+  }
 
   try {
     if (opts->frontend == frontend::FrontendKind::Headless) return runHeadless(*opts, machine);

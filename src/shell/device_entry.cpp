@@ -50,9 +50,7 @@ void manualEntry(Program& p) {
 Next deviceEntry(Program& p) {
   auto& con = p.con;
   con.cls();
-  con.sendWindowCommand("~W=GET_S_P,NOESC/");
-  const std::string choice = con.lineInput("", console::AfterInput::StayOnLine);
-  con.sendWindowCommand("~C=ALL/");
+  const std::string choice = con.menuChoice("~W=GET_S_P,NOESC/", console::AfterInput::StayOnLine);
 
   if (choice == "y") {
     // A data file is read first when no data set is loaded. Should the

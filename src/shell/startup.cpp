@@ -51,12 +51,10 @@ Next startUp(Program& p) {
 
 Next mainMenu(Program& p) {
   auto& con = p.con;
-  con.sendWindowCommand("~W=RFMAINW,HELP,NOESC/");
-  const std::string word = con.lineInput("", console::AfterInput::NextLine);
-  con.sendWindowCommand("~C=ALL/");
+  const std::string word = con.menuChoice("~W=RFMAINW,HELP,NOESC/", console::AfterInput::NextLine);
   if (word == "m") {
     p.fromDesign = 0;
-    return Next{mainMenu};
+    return Next{lNetworkMatching};
   }
   if (word == "r") return Next{deviceEntry};
   if (word == "d") return Next{dataMenu};

@@ -4,10 +4,12 @@
 //
 //   screen_picture KEYS SCALE PREFIX [designer options]
 //
-// Runs the program headless on the key script (as designer --headless does)
-// and writes PREFIX-N.ppm, one binary PPM for each look the screen can have
+// Runs the program headless on the key script (as designer --headless does,
+// the window runtime resident unless --no-runtime) and writes PREFIX-N.ppm, one binary PPM for each look the screen can have
 // at that moment (the cursor and blinking characters on or off).
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@
 #include "frontend/picture.h"
 #include "pc/machine.h"
 #include "shell/program.h"
+#include "winrt/runtime.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -36,7 +39,13 @@ int main(int argc, char** argv) {
   config.video = opts->video;
   config.printer = opts->printer;
   config.fixedClock = opts->clock;
+  config.diskRoot = std::filesystem::current_path();
   pc::Machine machine(config);
+  std::unique_ptr<winrt::Runtime> runtime;
+  if (!opts->noRuntime) {
+    runtime = std::make_unique<winrt::Runtime>(machine);
+    runtime->install();
+  }
   std::ifstream keys(keysFile);
   frontend::HeadlessHost host(machine, keys, {});
   machine.setHost(&host);

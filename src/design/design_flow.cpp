@@ -1,0 +1,188 @@
+// The design flow after the stability analysis: a desired gain below Gmag,
+// its gain circle and the stability circles on the Smith chart, the load
+// picked there, the source that matches the input, a summary, and the end
+// menu from which the report, the chart again, another gain, the L-networks,
+// the analysis again, the main menu and sign-off are reached.
+#include "design/circles.h"
+#include "design/design_text.h"
+#include "design/matching.h"
+#include "design/report.h"
+#include "shell/flow.h"
+#include "smith/smith.h"
+
+namespace program {
+
+namespace {
+
+// Palette numbers of the circles.
+constexpr int kBrown = 6;  // gain circle
+constexpr int kRed = 4;    // stability circles
+constexpr int kWhite = 7;  // source point
+
+Next chart(Program& p);
+
+// The desired gain in dB, 1 up to Gmag (both included); then the circles.
+Next desiredGain(Program& p) {
+  auto& s = p.design;
+  Single gainDb;
+  do {
+    gainDb = p.con.inputNumber("Desired gain less than Gmag (dB)");
+  } while (Single(10) * core::log10(s.gmag) < gainDb || gainDb < Single(1));
+  s.desiredGain = core::dbToPower(gainDb);
+  gainAndOutputCircles(p.device, s);
+  return Next{chart};
+}
+
+Next stableRegionQuestion(Program& p);
+
+Next chart(Program& p) {
+  auto& s = p.design;
+  const auto& g = p.chart;
+  auto& out = p.screen();
+  p.con.cls();
+  out.line("Smith Chart...");
+  drawSmithChart(p.con, g.screenMode, g.scaleDivisor, g.xStretch, g.centreX, g.centreY);
+
+  // Each caption overwrites the last from the top-left corner; the tail of a
+  // longer one stays behind a shorter one.
+  p.con.locate(1, 1);
+  out.line("Gain circle...");
+  plotCircle(p.con, g.scaleDivisor, g.xStretch, g.centreX, g.centreY, kBrown, s.gainCircleCentre, -s.c2Ang,
+             s.gainCircleRadius);
+  // A stability circle goes where its centre really lies: a negative centre
+  // magnitude (|S22| < |Delta|) puts it opposite -angle(C2).
+  p.con.locate(1, 1);
+  out.line("Output stability circle...");
+  plotCircle(p.con, g.scaleDivisor, g.xStretch, g.centreX, g.centreY, kRed, s.outStabCentre, -s.c2Ang,
+             core::abs(s.outStabRadius));
+
+  const LoadChoice load = selectLoad(p.con, p.referenceImpedance, g.scaleDivisor, g.xStretch, g.centreX, g.centreY);
+  s.loadReflMag = load.reflMag;
+  s.loadReflAng = load.reflAng;
+  s.loadR = load.resistance;
+  s.loadX = load.reactance;
+
+  const core::Polar gin = inputReflection(p.device, s);
+  s.inputReflMag = gin.mag;
+  s.inputReflAng = gin.ang;
+  // The source for a conjugate match at the input lies at conj(Gin).
+  p.con.locate(1, 1);
+  out.line("Source impedance...");
+  plotCircle(p.con, g.scaleDivisor, g.xStretch, g.centreX, g.centreY, kWhite, s.inputReflMag, -s.inputReflAng,
+             kMarkerRadius);
+
+  inputStabilityCircle(p.device, s);
+  p.con.locate(1, 1);
+  out.line("Input stability circle...");
+  plotCircle(p.con, g.scaleDivisor, g.xStretch, g.centreX, g.centreY, kRed, s.inStabCentre, -s.c1Ang,
+             core::abs(s.inStabRadius));
+  return Next{stableRegionQuestion};
+}
+
+Next summary(Program& p);
+
+Next stableRegionQuestion(Program& p) {
+  auto& out = p.screen();
+  for (;;) {
+    p.con.locate(1, 1);
+    out.line("Source impedance in        ");
+    out.line("the stable region       ");
+    const std::string answer = p.con.inputText("           (y/n)");
+    if (answer == "y") {
+      p.con.setMode(0);
+      return Next{summary};
+    }
+    if (answer == "n") {
+      p.con.setMode(0);
+      return Next{endMenu};
+    }
+  }
+}
+
+Next summary(Program& p) {
+  auto& out = p.screen();
+  stabilityFigureLines(p, out);
+  out.newline();
+  designResultLines(p, out);
+  p.con.locate(23, 1);
+  (void)p.con.inputText("Press RETURN to continue...");
+  return Next{endMenu};
+}
+
+// The output network matches the 50-ohm load to the conjugate of the chosen
+// load impedance, the input network the 50-ohm source to the conjugate of the
+// match impedance; both at the device's frequency, the printer answer of the
+// first reused for the second. Each display is a called operation.
+Next amplifierNetworks(Program& p) {
+  auto& m = p.matching;
+  const auto& s = p.design;
+  m.matchLoadR = s.loadR;
+  m.matchLoadX = -s.loadX;
+  m.matchSourceR = 50;
+  m.matchSourceX = 0;
+  p.fromDesign = 1;
+  m.keepSource = 0;
+  p.con.cls();
+  calledOperation(p, [&] { showNetworks(p); });
+  p.con.locate(23, 1);
+  (void)p.con.inputText("Press RETURN to continue...");
+
+  m.matchLoadR = core::realPart(s.matchImpedanceMag, s.matchImpedanceAng);
+  m.matchLoadX = -core::imagPart(s.matchImpedanceMag, s.matchImpedanceAng);
+  m.matchSourceR = 50;
+  m.matchSourceX = 0;
+  p.fromDesign = 1;
+  m.keepSource = 1;
+  calledOperation(p, [&] { showNetworks(p); });
+  p.con.locate(23, 1);
+  (void)p.con.inputText("Press RETURN to continue...");
+  return Next{endMenu};
+}
+
+Next menuChoice(Program& p) {
+  auto& con = p.con;
+  const std::string word = con.menuChoice("~W=ENDMENU,NOESC/", console::AfterInput::NextLine);
+
+  if (word == "a") {
+    calledOperation(p, [&] { printDesignReport(p); });
+    return Next{endMenu};
+  }
+  if (word == "b") {
+    con.cls();
+    if (p.design.gmagChosen == "y") {
+      // Stopped at Gmag: there is no gain circle to show.
+      p.screen().line("Choose a gain first ...");
+      return Next{menuChoice};
+    }
+    return Next{chart};
+  }
+  if (word == "c") {
+    p.design.gmagChosen = std::string("n");
+    con.cls();
+    return Next{desiredGain};
+  }
+  if (word == "e") return Next{stabilityAnalysis};
+  if (word == "f") {
+    con.cls();
+    return Next{mainMenu};
+  }
+  if (word == "g") return Next{signOff};
+  // "d" and every other word: the L-networks of this amplifier.
+  return Next{amplifierNetworks};
+}
+
+}  // namespace
+
+Next desiredGainAfterAnalysis(Program& p) {
+  // The question follows the text of the stability screen.
+  p.screen().newline();
+  p.screen().newline();
+  return desiredGain(p);
+}
+
+Next endMenu(Program& p) {
+  p.con.cls();
+  return menuChoice(p);
+}
+
+}  // namespace program

@@ -1,0 +1,47 @@
+#include "design/design_text.h"
+
+#include "core/polar.h"
+#include "design/circles.h"
+#include "design/stability.h"
+
+namespace program {
+
+using core::kRadToDeg;
+
+void stabilityFigureLines(const Program& p, console::LineOutput& out) {
+  const auto& s = p.design;
+  out.line("Absolute stability requires K > 1 and |Delta| < 1 ");
+  out.line("or alternately K > 1 and B1 > 0");
+  out.line("when S11 and S22 magnitudes are less than 1.");
+  out.newline();
+  out.line("K=", s.kFactor, "    |Delta|=", s.deltaMag, "    B1=", s.b1);
+  out.line("Mag(S11)=", p.device.s11Mag, "    Mag(S22)=", p.device.s22Mag);
+}
+
+void designResultLines(Program& p, console::LineOutput& out) {
+  auto& s = p.design;
+  out.line("Output plane gain circle for desired gain of ", Single(10) * core::log10(s.desiredGain), " dB is:");
+  out.line("Gain circle center is ", s.gainCircleCentre, " at an angle of ", -s.c2Ang * kRadToDeg, " deg");
+  out.line("Gain circle radius is ", s.gainCircleRadius);
+  out.newline();
+  // A stability circle's centre is given as its distance from the chart
+  // centre and the direction in which it really lies.
+  out.line("Output stability circle center is ", core::abs(s.outStabCentre), " at angle of ",
+           centreAngle(s.outStabCentre, -s.c2Ang) * kRadToDeg, " deg");
+  out.line("Output stability circle radius is ", core::abs(s.outStabRadius));
+  out.newline();
+  out.line("Input reflection coeff for the chosen load of ", s.loadR, " j", s.loadX, " is:");
+  out.line(s.inputReflMag, " at an angle of ", -s.inputReflAng * kRadToDeg, " deg");
+  // The source that conjugately matches the input.
+  const core::Polar z = reflectionToImpedance(s.inputReflMag, -s.inputReflAng, p.referenceImpedance);
+  s.matchImpedanceMag = z.mag;
+  s.matchImpedanceAng = z.ang;
+  out.line("Input impedance is ", core::realPart(s.matchImpedanceMag, s.matchImpedanceAng), " j ",
+           core::imagPart(s.matchImpedanceMag, s.matchImpedanceAng), " ohms");
+  out.newline();
+  out.line("Input stability circle center is ", core::abs(s.inStabCentre), " at an angle of ",
+           centreAngle(s.inStabCentre, -s.c1Ang) * kRadToDeg, " deg");
+  out.line("Input stability circle radius is ", core::abs(s.inStabRadius));
+}
+
+}  // namespace program

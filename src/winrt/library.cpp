@@ -1,0 +1,257 @@
+#include "winrt/library.h"
+
+#include <set>
+
+namespace winrt {
+
+namespace {
+
+// Reads little-endian fields from a span; every read past the end fails the
+// reader, and a failed reader reads only zeros.
+class Reader {
+ public:
+  Reader(std::span<const std::uint8_t> data, std::size_t pos) : data_(data), pos_(pos), ok_(pos <= data.size()) {}
+
+  bool ok() const { return ok_; }
+  std::size_t pos() const { return pos_; }
+
+  bool need(std::size_t n) {
+    if (!ok_ || n > data_.size() - pos_) ok_ = false;
+    return ok_;
+  }
+  std::uint8_t u8() {
+    if (!need(1)) return 0;
+    return data_[pos_++];
+  }
+  std::uint16_t u16() {
+    if (!need(2)) return 0;
+    const std::uint16_t v = static_cast<std::uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+    pos_ += 2;
+    return v;
+  }
+  std::string bytes(std::size_t n) {
+    if (!need(n)) return {};
+    std::string s(reinterpret_cast<const char*>(data_.data() + pos_), n);
+    pos_ += n;
+    return s;
+  }
+  void skip(std::size_t n) {
+    if (need(n)) pos_ += n;
+  }
+
+ private:
+  std::span<const std::uint8_t> data_;
+  std::size_t pos_;
+  bool ok_;
+};
+
+class Writer {
+ public:
+  void u8(std::uint8_t v) { out.push_back(v); }
+  void u16(std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+  }
+  void bytes(std::string_view s) { out.insert(out.end(), s.begin(), s.end()); }
+  void zeros(std::size_t n) { out.insert(out.end(), n, 0); }
+  void put16(std::size_t at, std::uint16_t v) {
+    out[at] = static_cast<std::uint8_t>(v & 0xFF);
+    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  }
+  std::vector<std::uint8_t> out;
+};
+
+// A key count byte of FFh announces a 16-bit count.
+constexpr std::uint8_t kWideCount = 0xFF;
+
+std::optional<LineRecord> readLine(Reader& r) {
+  LineRecord line;
+  std::size_t count = r.u8();
+  if (count == kWideCount) count = r.u16();
+  // Checked before the words are taken, so a count larger than the record
+  // cannot make the vector grow past the data.
+  if (!r.need(2 * count)) return std::nullopt;
+  line.keys.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) line.keys.push_back(r.u16());
+  line.state = r.u8();
+  line.row = r.u8();
+  line.col = r.u8();
+  const std::size_t length = r.u8();
+  line.text = r.bytes(length);
+  const std::uint8_t terminator = r.u8();
+  line.help = r.bytes(kNameSize);
+  if (!r.ok() || terminator != 0) return std::nullopt;
+  return line;
+}
+
+std::optional<WindowRecord> readWindow(std::span<const std::uint8_t> data, std::size_t offset,
+                                       std::uint16_t& next) {
+  Reader r(data, offset);
+  WindowRecord w;
+  w.name = r.bytes(kNameSize);
+  next = r.u16();
+  w.top = r.u8();
+  w.left = r.u8();
+  w.width = r.u8();
+  w.height = r.u8();
+  const std::size_t lineCount = r.u8();
+  w.currentItem = r.u8();
+  w.attr = r.u8();
+  w.barStyle = r.u8();
+  w.flags = r.u8();
+  r.skip(1);
+  w.kind = r.u8();
+  w.border = r.u8();
+  w.defaultTop = r.u8();
+  w.defaultLeft = r.u8();
+  r.skip(2);
+  w.defaultBarStyle = r.u8();
+  w.defaultAttr = r.u8();
+  w.returnByte = r.u8();
+  w.escKey = r.u16();
+  w.defaultBorder = r.u8();
+  r.skip(1);
+  w.workByte = r.u8();
+  r.skip(3);
+  if (!r.ok()) return std::nullopt;
+  for (std::size_t i = 0; i < lineCount; ++i) {
+    auto line = readLine(r);
+    if (!line) return std::nullopt;
+    w.lines.push_back(std::move(*line));
+  }
+  return w;
+}
+
+void writeWindow(Writer& w, const WindowRecord& rec) {
+  w.bytes(paddedName(rec.name));
+  w.u16(0);  // next offset, patched by the caller
+  w.u8(rec.top);
+  w.u8(rec.left);
+  w.u8(rec.width);
+  w.u8(rec.height);
+  w.u8(static_cast<std::uint8_t>(rec.lines.size()));
+  w.u8(rec.currentItem);
+  w.u8(rec.attr);
+  w.u8(rec.barStyle);
+  w.u8(rec.flags);
+  w.u8(0);
+  w.u8(rec.kind);
+  w.u8(rec.border);
+  w.u8(rec.defaultTop);
+  w.u8(rec.defaultLeft);
+  w.zeros(2);
+  w.u8(rec.defaultBarStyle);
+  w.u8(rec.defaultAttr);
+  w.u8(rec.returnByte);
+  w.u16(rec.escKey);
+  w.u8(rec.defaultBorder);
+  w.u8(0);
+  w.u8(rec.workByte);
+  w.zeros(3);
+  for (const auto& line : rec.lines) {
+    if (line.keys.size() >= kWideCount) {
+      w.u8(kWideCount);
+      w.u16(static_cast<std::uint16_t>(line.keys.size()));
+    } else {
+      w.u8(static_cast<std::uint8_t>(line.keys.size()));
+    }
+    for (auto k : line.keys) w.u16(k);
+    w.u8(line.state);
+    w.u8(line.row);
+    w.u8(line.col);
+    w.u8(static_cast<std::uint8_t>(line.text.size()));
+    w.bytes(line.text.substr(0, 255));
+    w.u8(0);
+    w.bytes(paddedName(line.help));
+  }
+}
+
+}  // namespace
+
+std::string paddedName(std::string_view name) {
+  std::string s(name.substr(0, kNameSize));
+  s.resize(kNameSize, ' ');
+  return s;
+}
+
+std::uint16_t bsdChecksum(std::span<const std::uint8_t> bytes) {
+  std::uint16_t sum = 0;
+  for (std::uint8_t b : bytes) {
+    sum = static_cast<std::uint16_t>((sum >> 1) | ((sum & 1) << 15));
+    sum = static_cast<std::uint16_t>(sum + b);
+  }
+  return sum;
+}
+
+std::string_view messageFor(LoadFailure failure) {
+  switch (failure) {
+    case LoadFailure::NotFound: return "Can Not Find Library On Disk:";
+    case LoadFailure::BufferTooSmall: return "Buffer Size Is Too Small For Library:";
+    case LoadFailure::NotLibrary: return "Not a Screen or a Library File:";
+    case LoadFailure::ReadError: return "Error Read / Writing File:";
+    case LoadFailure::TooManyWindows: return "No more than 256 windows are allowed.";
+  }
+  return "";
+}
+
+std::optional<std::vector<WindowRecord>> decodeWindowData(std::span<const std::uint8_t> data) {
+  std::vector<WindowRecord> windows;
+  if (data.empty()) return windows;
+  // The chain ends at a next offset of 0; an offset seen before is a loop.
+  std::set<std::size_t> seen;
+  std::size_t offset = 0;
+  for (;;) {
+    if (offset >= data.size() || !seen.insert(offset).second) return std::nullopt;
+    std::uint16_t next = 0;
+    auto w = readWindow(data, offset, next);
+    if (!w) return std::nullopt;
+    windows.push_back(std::move(*w));
+    if (next == 0) return windows;
+    offset = next;
+  }
+}
+
+std::variant<DecodedFile, LoadFailure> decodeLibraryFile(std::span<const std::uint8_t> file) {
+  if (file.size() < kHeaderSize) return LoadFailure::ReadError;
+  const std::string_view signature(reinterpret_cast<const char*>(file.data()), kSignatureSize);
+  if (signature != kSignatureLibrary && signature != kSignatureWindows) return LoadFailure::NotLibrary;
+  Reader header(file, kDataLengthOffset);
+  const std::size_t dataLength = header.u16();
+  Reader sum(file, kChecksumOffset);
+  const std::uint16_t checksum = sum.u16();
+  if (dataLength > file.size() - kHeaderSize) return LoadFailure::ReadError;
+  const auto data = file.subspan(kHeaderSize, dataLength);
+  if (checksum != 0 && checksum != bsdChecksum(data)) return LoadFailure::ReadError;
+  auto windows = decodeWindowData(data);
+  if (!windows) return LoadFailure::ReadError;
+  return DecodedFile{std::move(*windows), dataLength};
+}
+
+std::vector<std::uint8_t> encodeWindowData(const std::vector<WindowRecord>& windows) {
+  Writer w;
+  std::size_t previous = 0;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const std::size_t start = w.out.size();
+    if (i > 0) w.put16(previous + kNameSize, static_cast<std::uint16_t>(start));
+    writeWindow(w, windows[i]);
+    previous = start;
+  }
+  return std::move(w.out);
+}
+
+std::vector<std::uint8_t> encodeLibraryFile(const std::vector<WindowRecord>& windows) {
+  const auto data = encodeWindowData(windows);
+  Writer w;
+  w.bytes(kSignatureLibrary);
+  w.u16(static_cast<std::uint16_t>(data.size()));
+  w.zeros(kChecksumOffset - w.out.size());
+  w.u16(bsdChecksum(data));
+  w.zeros(kHeaderSize - w.out.size());
+  w.out.insert(w.out.end(), data.begin(), data.end());
+  const std::size_t padded = (data.size() + kBlockSize - 1) / kBlockSize * kBlockSize;
+  w.zeros(padded - data.size());
+  if (w.out.size() < kMinFileSize) w.zeros(kMinFileSize - w.out.size());
+  return std::move(w.out);
+}
+
+}  // namespace winrt

@@ -1,0 +1,157 @@
+#include "winrt/paint.h"
+
+#include <algorithm>
+
+namespace winrt {
+
+namespace {
+
+constexpr std::array<BorderChars, kBorderStyles> kBorders = {{
+    {0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20},  // 0 blank
+    {0xDA, 0xC4, 0xBF, 0xB3, 0xB3, 0xC0, 0xC4, 0xD9},  // 1 single line
+    {0xC9, 0xCD, 0xBB, 0xBA, 0xBA, 0xC8, 0xCD, 0xBC},  // 2 double line
+    {0xDB, 0xDF, 0xDB, 0xDB, 0xDB, 0xDB, 0xDC, 0xDB},  // 3 solid block
+    {0xD5, 0xCD, 0xB8, 0xB3, 0xB3, 0xD4, 0xCD, 0xBE},  // 4 double horizontal, single vertical
+    {0xD6, 0xC4, 0xB7, 0xBA, 0xBA, 0xD3, 0xC4, 0xBD},  // 5 single horizontal, double vertical
+    {0xB0, 0xB0, 0xB0, 0xB0, 0xB0, 0xB0, 0xB0, 0xB0},  // 6 light shade
+    {0xDA, 0xC4, 0xB7, 0xB3, 0xBA, 0xD4, 0xCD, 0xBC},  // 7 single top and left, double right and bottom
+    {0xD2, 0xC4, 0xD2, 0xBA, 0xBA, 0xD3, 0xC4, 0xBD},  // 8 double vertical with tees at the top
+    {0xDA, 0x2D, 0xBF, 0x7C, 0x7C, 0xC0, 0x2D, 0xD9},  // 9 light frame while moving
+}};
+
+constexpr std::uint8_t kSingleRule = 0xC4;
+constexpr std::uint8_t kDoubleRule = 0xCD;
+constexpr std::uint8_t kDisabledMark = 0x04;
+
+// A rule line meeting the left border: the tee that joins it, by border
+// style (single-line left borders 1, 4, 7; double 2, 5, 8), for a single
+// and a double rule; 0 where the style takes no tee.
+struct Tee {
+  std::uint8_t single, doubled;
+};
+constexpr std::array<Tee, kBorderStyles> kLeftTees = {{
+    {0, 0}, {0xC3, 0xC6}, {0xC7, 0xCC}, {0, 0}, {0xC3, 0xC6},
+    {0xC7, 0xCC}, {0, 0}, {0xC3, 0xC6}, {0xC7, 0xCC}, {0, 0},
+}};
+// Meeting the right border: single right borders 1, 4; double 2, 5, 7, 8.
+constexpr std::array<Tee, kBorderStyles> kRightTees = {{
+    {0, 0}, {0xB4, 0xB5}, {0xB6, 0xB9}, {0, 0}, {0xB4, 0xB5},
+    {0xB6, 0xB9}, {0, 0}, {0xB6, 0xB9}, {0xB6, 0xB9}, {0, 0},
+}};
+
+std::uint8_t teeFor(const Tee& tee, std::uint8_t rule) { return rule == kSingleRule ? tee.single : tee.doubled; }
+bool isRule(std::uint8_t ch) { return ch == kSingleRule || ch == kDoubleRule; }
+
+}  // namespace
+
+const BorderChars& borderChars(std::uint8_t style) { return kBorders[style < kBorderStyles ? style : 0]; }
+
+SavedCells saveCells(const pc::Display& display, const Area& area) {
+  SavedCells saved{area, {}};
+  saved.cells.reserve(static_cast<std::size_t>(std::max(0, area.rows * area.width)));
+  for (int r = 0; r < area.rows; ++r)
+    for (int c = 0; c < area.width; ++c)
+      saved.cells.push_back({display.charAt(area.top + r, area.left + c), display.attrAt(area.top + r, area.left + c)});
+  return saved;
+}
+
+void restoreCells(pc::Display& display, const SavedCells& saved) {
+  std::size_t i = 0;
+  for (int r = 0; r < saved.area.rows; ++r)
+    for (int c = 0; c < saved.area.width; ++c, ++i)
+      display.poke(saved.area.top + r, saved.area.left + c, saved.cells[i].ch, saved.cells[i].attr);
+}
+
+void drawWindow(pc::Display& display, const WindowRecord& w) {
+  const BorderChars& b = borderChars(w.border);
+  const int top = w.top, left = w.left, width = w.width, bottom = w.top + w.height;
+  const int right = left + width - 1;
+  auto put = [&](int row, int col, std::uint8_t ch) {
+    // Only inside the window's own area; poke clips to the screen.
+    if (row >= top && row <= bottom && col >= left && col <= right) display.poke(row, col, ch, w.attr);
+  };
+  if (width < 1) return;
+
+  // The frame.
+  put(top, left, b[0]);
+  for (int c = left + 1; c < right; ++c) put(top, c, b[1]);
+  if (right > left) put(top, right, b[2]);
+  for (int r = top + 1; r < bottom; ++r) {
+    put(r, left, b[3]);
+    if (right > left) put(r, right, b[4]);
+  }
+  if (bottom > top) {
+    put(bottom, left, b[5]);
+    for (int c = left + 1; c < right; ++c) put(bottom, c, b[6]);
+    if (right > left) put(bottom, right, b[7]);
+  }
+
+  // Inner rows blank, then the line records at their places.
+  for (int r = top + 1; r < bottom; ++r)
+    for (int c = left + 1; c < right; ++c) put(r, c, ' ');
+  const std::size_t style = w.border < kBorderStyles ? w.border : 0;
+  for (const auto& line : w.lines) {
+    if (line.row < 1 || line.row >= w.height) continue;
+    const int row = top + line.row;
+    const int innerLast = width - 2;  // last inner column, window-relative
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+      const int col = line.col + static_cast<int>(i);
+      if (col < 1 || col > innerLast) continue;
+      put(row, left + col, static_cast<std::uint8_t>(line.text[i]));
+    }
+    if (line.text.empty()) continue;
+    // A rule line that starts at the left border or ends at the right one
+    // joins it with a tee.
+    const auto first = static_cast<std::uint8_t>(line.text.front());
+    const auto last = static_cast<std::uint8_t>(line.text.back());
+    if (line.col == 1 && isRule(first))
+      if (const auto tee = teeFor(kLeftTees[style], first)) put(row, left, tee);
+    if (line.col + static_cast<int>(line.text.size()) - 1 == innerLast && isRule(last))
+      if (const auto tee = teeFor(kRightTees[style], last)) put(row, right, tee);
+  }
+  for (const auto& line : w.lines)
+    if (line.isItem() && line.state != 0 && line.row >= 1 && line.row < w.height && width > 2)
+      put(top + line.row, left + 1, kDisabledMark);
+}
+
+std::uint8_t barAttribute(std::uint8_t attr) {
+  // Foreground and background exchanged, without blinking.
+  return static_cast<std::uint8_t>(((attr & 0x0F) << 4 | (attr >> 4)) & 0x7F);
+}
+
+void drawBar(pc::Display& display, const WindowRecord& w, std::size_t index, bool on) {
+  if (index >= w.lines.size()) return;
+  const LineRecord& line = w.lines[index];
+  if (line.row < 1 || line.row >= w.height) return;
+  const int innerLast = w.width - 2;
+  const int row = w.top + line.row;
+  int from = 1, to = innerLast;
+  const int length = static_cast<int>(line.text.size());
+  if (on) {
+    switch (w.barStyle) {
+      case 1:  // the whole inner width
+        break;
+      case 2:  // the text and one column either side where there is room
+        from = line.col > 1 ? line.col - 1 : line.col;
+        to = line.col + length <= innerLast ? line.col + length : line.col + length - 1;
+        break;
+      default:  // the text
+        from = line.col;
+        to = line.col + length - 1;
+        break;
+    }
+  }
+  const std::uint8_t attr = on ? barAttribute(w.attr) : w.attr;
+  for (int col = std::max(from, 1); col <= std::min(to, innerLast); ++col) {
+    const int r = row, c = w.left + col;
+    display.poke(r, c, display.charAt(r, c), attr);
+  }
+}
+
+std::uint8_t hotKeyOf(std::string_view text) {
+  for (char c : text)
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return static_cast<std::uint8_t>(c);
+  return 0;
+}
+
+}  // namespace winrt
