@@ -2,10 +2,11 @@
 // has run out, scaled as the window shows it, for comparing with a
 // screenshot of the window at that moment.
 //
-//   screen_picture KEYS SCALE PREFIX [designer options]
+//   screen_picture LIBRARY_DIR KEYS SCALE PREFIX [designer options]
 //
 // Runs the program headless on the key script (as designer --headless does,
-// the window runtime resident unless --no-runtime) and writes PREFIX-N.ppm, one binary PPM for each look the screen can have
+// the window runtime resident unless --no-runtime, with the screen library
+// of LIBRARY_DIR, where designer finds its own) and writes PREFIX-N.ppm, one binary PPM for each look the screen can have
 // at that moment (the cursor and blinking characters on or off).
 #include <filesystem>
 #include <fstream>
@@ -23,14 +24,15 @@
 #include "winrt/runtime.h"
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::cerr << "usage: screen_picture KEYS SCALE PREFIX [designer options]\n";
+  if (argc < 5) {
+    std::cerr << "usage: screen_picture LIBRARY_DIR KEYS SCALE PREFIX [designer options]\n";
     return 2;
   }
-  const std::string keysFile = argv[1], prefix = argv[3];
-  const int scale = std::stoi(argv[2]);
+  const std::filesystem::path libraryDir = argv[1];
+  const std::string keysFile = argv[2], prefix = argv[4];
+  const int scale = std::stoi(argv[3]);
   std::string error;
-  const auto opts = frontend::parseOptions(std::vector<std::string>(argv + 4, argv + argc), error);
+  const auto opts = frontend::parseOptions(std::vector<std::string>(argv + 5, argv + argc), error);
   if (!opts) {
     std::cerr << "screen_picture: " << error << "\n";
     return 2;
@@ -43,7 +45,9 @@ int main(int argc, char** argv) {
   pc::Machine machine(config);
   std::unique_ptr<winrt::Runtime> runtime;
   if (!opts->noRuntime) {
-    runtime = std::make_unique<winrt::Runtime>(machine);
+    winrt::RuntimeConfig rc;
+    rc.libraryDirs = {libraryDir};
+    runtime = std::make_unique<winrt::Runtime>(machine, rc);
     runtime->install();
   }
   std::ifstream keys(keysFile);

@@ -2,16 +2,16 @@
 # The terminal frontend in a real terminal (a tmux pane), tried as a person
 # would: keys sent, the pane read back as text.
 #
-#   terminal_session.sh DESIGNER HOST_PROBE KEYS EXPECTED_SCREENS
+#   terminal_session.sh DESIGNER HOST_PROBE KEYS E2E
 #
-# KEYS holds plain lines, each typed and followed by Enter (up to a line
-# "---"); the screen the
-# pane must show at the end is the first screen of EXPECTED_SCREENS (a
-# headless run's screen dumps) that holds "UNCONDITIONAL STABILITY EXISTS!".
-# Exits 77 (skipped) without tmux.
+# The screens read back are compared with the headless runs' screen dumps
+# of the same moments in the end-to-end sessions under E2E. KEYS holds plain
+# lines, each typed and followed by Enter: those before a line "---" lead
+# to the stability screen, those after it sign off. Exits 77 (skipped)
+# without tmux.
 set -euo pipefail
 command -v tmux >/dev/null 2>&1 || { echo "skipped: tmux is not installed" >&2; exit 77; }
-designer=$(realpath "$1") probe=$(realpath "$2") keys=$(realpath "$3") screens=$(realpath "$4")
+designer=$(realpath "$1") probe=$(realpath "$2") keys=$(realpath "$3") e2e=$(realpath "$4")
 export LC_ALL=C.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/designer-tty.XXXXXX")
 socket=designer-test-$$
@@ -37,6 +37,16 @@ until_true() {  # seconds command...
   done
 }
 pane() { tmux capture-pane -p -t "$session" | sed -e 's/[[:space:]]*$//'; }
+# The screen the pane must show: the first screen of a headless run's dump
+# that holds a text, or screen number N.
+expect_screen() {  # screens-file text|N
+  awk -v want="$2" 'BEGIN { byNumber = want ~ /^[0-9]+$/ }
+       /^=== screen/ { if (found) exit; n++; block = ""; if (byNumber && n == want) found = 1; next }
+       { block = block $0 "\n"; if (!byNumber && index($0, want)) found = 1 }
+       END { if (found) printf "%s", block }' "$1" | sed -e 's/[[:space:]]*$//' > "$work/expected"
+  [ -s "$work/expected" ] || fail "no screen '$2' in $1"
+}
+same_screen() { pane | head -n "$(wc -l < "$work/expected")" | diff -u "$work/expected" - > "$work/diff"; }
 shows() { pane | grep -qF -- "$1"; }
 wait_for() { until_true 10 shows "$1" || fail "the pane never showed: $1"; }
 # A program's exit status, written by the pane's shell when it ends (tmux's
@@ -58,15 +68,11 @@ tmux new-session -d -s idle "sleep 600" \; set-option -g remain-on-exit on
 start designer "'$designer' --frontend tty --no-runtime --clock '1992-02-03 14:05:09'"
 wait_for "/"  # the main menu, without the window runtime
 sed '/^---$/,$d' "$keys" > "$work/to-moment.keys"
+sed '1,/^---$/d' "$keys" > "$work/to-end.keys"
 while IFS= read -r line; do type_line "$line"; done < "$work/to-moment.keys"
 wait_for "UNCONDITIONAL STABILITY EXISTS!"
 
-awk '/^=== screen/ { if (found) exit; block = "" ; next }
-     { block = block $0 "\n" }
-     /UNCONDITIONAL STABILITY EXISTS!/ { found = 1 }
-     END { printf "%s", block }' "$screens" | sed -e 's/[[:space:]]*$//' > "$work/expected"
-[ -s "$work/expected" ] || fail "no stability screen in $screens"
-same_screen() { pane | head -n "$(wc -l < "$work/expected")" | diff -u "$work/expected" - > "$work/diff"; }
+expect_screen "$e2e/stability_unconditional/expected.screens" "UNCONDITIONAL STABILITY EXISTS!"
 until_true 5 same_screen || { cat "$work/diff" >&2; fail "the stability screen differs from the headless run's"; }
 
 # Too small a terminal is told so; made larger again, the screen comes back.
@@ -76,11 +82,25 @@ tmux resize-window -t designer -x 100 -y 30
 until_true 5 same_screen || { cat "$work/diff" >&2; fail "the screen did not come back after the resize"; }
 
 # Sign-off ends the program and gives the terminal back as it was.
-type_line g
-type_line q
+while IFS= read -r line; do type_line "$line"; done < "$work/to-end.keys"
 until_true 10 ended || fail "the program did not end"
 [ "$(status)" = 0 ] || fail "exit status $(status)"
 [ "$(tmux display -p -t designer '#{alternate_on}')" = 0 ] || fail "the terminal was left on the program's screen"
+
+# ---------------------------------------------- the menus of the window runtime
+start menus "'$designer' --frontend tty --clock '1992-02-03 14:05:09'"
+wait_for "Main menu"
+expect_screen "$e2e/menus_startup_signoff/expected.screens" 1
+until_true 5 same_screen || { cat "$work/diff" >&2; fail "the main menu differs from the headless run's"; }
+# The bar moves down: its help window follows.
+tmux send-keys -t menus Down
+expect_screen "$e2e/menus_startup_signoff/expected.screens" 2
+until_true 5 same_screen || { cat "$work/diff" >&2; fail "the help window did not follow the bar"; }
+# The hot key Q signs off; the sign-off panel stays in the terminal.
+tmux send-keys -t menus q
+until_true 10 ended || fail "the program did not sign off"
+[ "$(status)" = 0 ] || fail "exit status $(status)"
+shows "May your amplifiers be stable" || fail "the sign-off panel did not stay"
 
 # ------------------------------- the Smith chart as symbols, a load picked
 start chart "'$probe' --frontend tty --mode 12"

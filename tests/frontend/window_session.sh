@@ -5,10 +5,11 @@
 #
 #   window_session.sh DESIGNER SCREEN_PICTURE KEYS FILES SCALE [designer options]
 #
-# Run it through run_under_xvfb.sh. The key script holds plain lines, each
-# typed and followed by Enter: those before a line "---" lead to the moment
-# compared, those after it end the program. FILES is a folder copied into
-# the working folder first (- for none).
+# Run it through run_under_xvfb.sh. The key script is a headless key script
+# (each line typed and followed by Enter; {DOWN}, {RIGHT*12}, {NOENTER},
+# {# comments} and the other key names): the lines before a line "---" lead
+# to the moment compared, those after it end the program. FILES is a folder
+# copied into the working folder first (- for none).
 set -euo pipefail
 designer=$(realpath "$1") picture=$(realpath "$2") keys=$(realpath "$3") files=$4 scale=$5
 [ "$files" != - ] && files=$(realpath "$files")
@@ -25,11 +26,41 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 [ "$files" != - ] && cp -r "$files/." .
 sed '/^---$/,$d' "$keys" > to-moment.keys
 sed '1,/^---$/d' "$keys" > to-end.keys
-type_lines() {
-  local line
-  while IFS= read -r line; do
-    [ -n "$line" ] && xdotool type --delay 5 -- "$line"
-    xdotool key Return
+# The desktop's names of the key script's keys.
+declare -A xkey=([UP]=Up [DOWN]=Down [LEFT]=Left [RIGHT]=Right [HOME]=Home [END]=End [PGUP]=Prior [PGDN]=Next
+  [CTRLHOME]=ctrl+Home [CTRLEND]=ctrl+End [CTRLPGUP]=ctrl+Prior [CTRLPGDN]=ctrl+Next [ENTER]=Return
+  [ESC]=Escape [F1]=F1 [TAB]=Tab [SHIFTTAB]=shift+Tab [SPACE]=space [BKSP]=BackSpace [LBRACE]=braceleft
+  [SCROLLLOCK]=Scroll_Lock)
+type_lines() {  # key-script
+  local raw line token name count text keys enter i
+  while IFS= read -r raw; do
+    # A line of comments only types nothing, not even Enter.
+    [ -n "$raw" ] && [ -z "$(sed 's/{#[^}]*}//g' <<< "$raw")" ] && continue
+    line=$raw enter=true
+    while [ -n "$line" ]; do
+      if [ "${line:0:1}" = "{" ]; then
+        token=${line%%\}*}
+        token=${token:1}
+        line=${line#*\}}
+        case "$token" in
+          "#"*) ;;
+          NOENTER) enter=false ;;
+          *)
+            name=${token%%\**} count=1
+            [ "$name" != "$token" ] && count=${token#*\*}
+            [ -n "${xkey[$name]:-}" ] || fail "unknown key {$token}"
+            keys=()
+            for ((i = 0; i < count; i++)); do keys+=("${xkey[$name]}"); done
+            xdotool key --delay 5 "${keys[@]}"
+            ;;
+        esac
+      else
+        text=${line%%\{*}
+        xdotool type --delay 5 -- "$text"
+        line=${line:${#text}}
+      fi
+    done
+    if $enter; then xdotool key Return; fi
   done < "$1"
 }
 
@@ -43,7 +74,7 @@ until_true() {  # seconds command...
   done
 }
 
-"$picture" to-moment.keys "$scale" expected "$@"
+"$picture" "$(dirname "$designer")" to-moment.keys "$scale" expected "$@"
 "$designer" --frontend sdl --scale "$scale" "$@" 2> stderr.txt &
 pid=$!
 window=$(timeout 10 xdotool search --sync --name '^designer$' | head -1) || fail "no window appeared"
