@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures what the frontends cost while the program waits for a key: the
-# CPU time the real program takes, waiting at a prompt (the cursor blinking)
-# and in the load-picking loop (the program polls the keyboard without
+# CPU time the real program takes, waiting at a prompt (the cursor blinking),
+# in a menu of the window runtime and in the load-picking loop (the program polls the keyboard without
 # pause), in a terminal (a tmux pane) and in a window (on a private Xvfb
 # display). The time from a key to the screen, and the bytes a terminal is
 # sent, are measured by the benchmark bench/frontend_bench.cpp.
@@ -53,6 +53,12 @@ if $window_part; then
   sleep 2  # the title pause, and the prompt coming up
   echo "window, waiting at a prompt:        $(cpu_share "$pid")"
   kill "$pid" && wait "$pid" 2>/dev/null || true
+  "$designer" --frontend sdl 2>/dev/null &
+  pid=$!
+  timeout 10 xdotool search --sync --name '^designer$' >/dev/null
+  sleep 2  # the title pause, and the main menu coming up
+  echo "window, waiting in the main menu:   $(cpu_share "$pid")"
+  kill "$pid" && wait "$pid" 2>/dev/null || true
   "$probe" --frontend sdl --mode 12 --title probe &
   pid=$!
   timeout 10 xdotool search --sync --name '^probe$' >/dev/null
@@ -72,6 +78,9 @@ until_true 10 shows prompt "/"
 tmux send-keys -t prompt r Enter n Enter
 until_true 10 shows prompt "S11 (mag, angle deg)?"
 echo "terminal, waiting at a prompt:      $(cpu_share "$(tmux display -p -t prompt '#{pane_pid}')")"
+tmux new-session -d -s menu -x 100 -y 31 "exec '$designer' --frontend tty"
+until_true 10 shows menu "Main menu"
+echo "terminal, waiting in the main menu:  $(cpu_share "$(tmux display -p -t menu '#{pane_pid}')")"
 tmux new-session -d -s chart -x 100 -y 31 "exec '$probe' --frontend tty --mode 12"
 until_true 10 shows chart "Point to load and press '+'"
 echo "terminal, load-picking loop:        $(cpu_share "$(tmux display -p -t chart '#{pane_pid}')")"
