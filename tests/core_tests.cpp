@@ -1,6 +1,8 @@
 // Checked single-precision arithmetic, the angle constants and the polar helpers.
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -13,15 +15,8 @@ using core::Single;
 
 namespace {
 
-FailureKind failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeFailure& e) {
-    return e.kind();
-  }
-  ADD_FAILURE() << "no failure raised";
-  return FailureKind::DeviceFault;
-}
+using testing_support::failureOf;
+
 
 TEST(Constants, HaveTheClassicBitPatterns) {
   EXPECT_EQ(core::kPi.bits(), 0x40490FDAu);  // one unit below the single nearest to pi

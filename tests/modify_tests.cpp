@@ -3,6 +3,8 @@
 // double-precision computation of the textbook relations.
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -23,20 +25,10 @@ using twoport::RectSet;
 
 namespace {
 
-FailureKind failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeFailure& e) {
-    return e.kind();
-  }
-  ADD_FAILURE() << "no failure raised";
-  return FailureKind::DeviceFault;
-}
+using testing_support::failureOf;
+using testing_support::expectThreeFigures;
 
-void expectThreeFigures(double actual, double expected, const std::string& what) {
-  const double scale = std::pow(10.0, std::floor(std::log10(std::fabs(expected))) - 2);
-  EXPECT_EQ(std::llround(actual / scale), std::llround(expected / scale)) << what << ": " << actual;
-}
+
 
 Single rad(float deg) { return Single(deg) * core::kDegToRad; }
 double deg(Single r) { return (r * core::kRadToDeg).value(); }

@@ -2,7 +2,11 @@
 // as text.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,25 @@
 #include "pc/machine.h"
 
 namespace testing_support {
+
+// The kind of run-time failure an operation raises; a test failure when it
+// raises none.
+inline core::FailureKind failureOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const core::RuntimeFailure& e) {
+    return e.kind();
+  }
+  ADD_FAILURE() << "no failure raised";
+  return core::FailureKind::DeviceFault;
+}
+
+// Rounds both to three significant figures of `expected`, as values are
+// quoted in a table, and compares.
+inline void expectThreeFigures(double actual, double expected, const std::string& what) {
+  const double scale = std::pow(10.0, std::floor(std::log10(std::fabs(expected))) - 2);
+  EXPECT_EQ(std::llround(actual / scale), std::llround(expected / scale)) << what << ": " << actual;
+}
 
 inline pc::MachineConfig testConfig(const std::filesystem::path& root = std::filesystem::temp_directory_path()) {
   pc::MachineConfig c;

@@ -3,6 +3,8 @@
 // round trips, and devices solved by hand.
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <cmath>
 #include <functional>
 
@@ -17,24 +19,12 @@ using namespace twoport;
 
 namespace {
 
+using testing_support::failureOf;
+using testing_support::expectThreeFigures;
+
 constexpr double kPi = 3.1415925f;  // the program's pi, as a double
 
-FailureKind failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const RuntimeFailure& e) {
-    return e.kind();
-  }
-  ADD_FAILURE() << "no failure raised";
-  return FailureKind::DeviceFault;
-}
 
-// Rounds both to three significant figures of `expected`, as the values are
-// quoted, and compares.
-void expectThreeFigures(double actual, double expected, const std::string& what) {
-  const double scale = std::pow(10.0, std::floor(std::log10(std::fabs(expected))) - 2);
-  EXPECT_EQ(std::llround(actual / scale), std::llround(expected / scale)) << what << ": " << actual;
-}
 
 // Angles are read in degrees through the program's own factor.
 Single degrees(Single rad) { return rad * core::kRadToDeg; }
