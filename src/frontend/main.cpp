@@ -128,12 +128,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  pc::MachineConfig config;
-  config.video = opts->video;
-  config.printer = opts->printer;
-  config.fixedClock = opts->clock;
-  config.diskRoot = std::filesystem::current_path();
-  pc::Machine machine(config);
+  pc::Machine machine(frontend::machineConfig(*opts));
   // The window runtime is resident before the program starts, as on DOS.
   std::unique_ptr<winrt::Runtime> runtime;
   if (!opts->noRuntime) {

@@ -1,6 +1,7 @@
 #include "frontend/options.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "pc/clock.h"
 
@@ -11,6 +12,15 @@ const char* usageText() {
          "                [--printer FILE|'|command'] [--clock 'YYYY-MM-DD HH:MM:SS'] [--scale N]\n"
          "       designer --headless [--keys FILE|-] [--transcript FILE] [--screens FILE]\n"
          "                [--png-dir DIR] [...]\n";
+}
+
+pc::MachineConfig machineConfig(const Options& options) {
+  pc::MachineConfig config;
+  config.video = options.video;
+  config.printer = options.printer;
+  config.fixedClock = options.clock;
+  config.diskRoot = std::filesystem::current_path();
+  return config;
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pc/display.h"
+#include "pc/machine.h"
 
 namespace frontend {
 
@@ -30,5 +31,7 @@ struct Options {
 // Parses argv; on a bad command line returns nullopt with the reason in `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 const char* usageText();
+// The virtual PC the options describe, its disk the current directory.
+pc::MachineConfig machineConfig(const Options& options);
 
 }  // namespace frontend

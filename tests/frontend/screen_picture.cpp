@@ -37,12 +37,7 @@ int main(int argc, char** argv) {
     std::cerr << "screen_picture: " << error << "\n";
     return 2;
   }
-  pc::MachineConfig config;
-  config.video = opts->video;
-  config.printer = opts->printer;
-  config.fixedClock = opts->clock;
-  config.diskRoot = std::filesystem::current_path();
-  pc::Machine machine(config);
+  pc::Machine machine(frontend::machineConfig(*opts));
   std::unique_ptr<winrt::Runtime> runtime;
   if (!opts->noRuntime) {
     winrt::RuntimeConfig rc;
