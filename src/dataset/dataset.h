@@ -17,6 +17,9 @@ namespace program {
 // The guard of every operation that needs a data set when none is loaded:
 // the message, "Hit RETURN.....", and back to the menu.
 void requireDataSet(Program& p);
+// True, after running the guard, when no data set is loaded: the operation
+// then returns at once.
+bool dataSetMissing(Program& p);
 
 // Data-menu "g": a file of 126-byte records (the form other tools wrote).
 void readRecordDataFile(Program& p);

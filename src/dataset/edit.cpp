@@ -115,10 +115,7 @@ void deletePoint(Program& p) {
 void editDataSet(Program& p, std::string& choice) {
   auto& con = p.con;
   con.cls();
-  if (!p.data.loaded()) {
-    requireDataSet(p);
-    return;
-  }
+  if (dataSetMissing(p)) return;
   for (;;) {
     choice = con.menuChoice("~W=EDITDAT,NOESC/", AfterInput::StayOnLine);
     if (choice == "m") {

@@ -15,6 +15,12 @@ void requireDataSet(Program& p) {
   (void)p.con.inputText("Hit RETURN.....");
 }
 
+bool dataSetMissing(Program& p) {
+  if (p.data.loaded()) return false;
+  requireDataSet(p);
+  return true;
+}
+
 namespace {
 
 void insertDiskPrompt(Program& p) {
@@ -94,10 +100,7 @@ void readTextDataFile(Program& p) {
 
 void writeTextDataFile(Program& p) {
   p.con.cls();
-  if (!p.data.loaded()) {
-    requireDataSet(p);
-    return;
-  }
+  if (dataSetMissing(p)) return;
   std::optional<std::string> name;
   while (!name) {
     p.screen().line("Saving data to disk using a .DAT extension.");

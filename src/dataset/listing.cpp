@@ -13,10 +13,7 @@ void listDataSet(Program& p) {
   auto& con = p.con;
   const auto& data = p.data;
   con.cls();
-  if (!data.loaded()) {
-    requireDataSet(p);
-    return;
-  }
+  if (dataSetMissing(p)) return;
   std::string device;
   do {
     device = con.menuChoice("~W=LIST,NOESC/", AfterInput::StayOnLine);

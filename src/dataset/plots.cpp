@@ -52,10 +52,7 @@ StabilityCircle outputStabilityCircle(const FrequencyPoint& point) {
 void plotTraces(Program& p) {
   const auto& data = p.data;
   p.con.cls();
-  if (!data.loaded()) {
-    requireDataSet(p);
-    return;
-  }
+  if (dataSetMissing(p)) return;
   drawChart(p);
   // Every S11 marker goes down before the first S22 marker.
   for (int k = 1; Single(k) <= data.pointCount; ++k) {
@@ -72,10 +69,7 @@ void plotTraces(Program& p) {
 void plotStabilityCircles(Program& p) {
   const auto& data = p.data;
   p.con.cls();
-  if (!data.loaded()) {
-    requireDataSet(p);
-    return;
-  }
+  if (dataSetMissing(p)) return;
   drawChart(p);
   for (int k = 1; Single(k) <= data.pointCount; ++k) {
     const StabilityCircle circle = outputStabilityCircle(data.point(k));

@@ -11,10 +11,7 @@ void stabilitySurvey(Program& p) {
   const auto& data = p.data;
   con.cls();
   ScreenPager pager;
-  if (!data.loaded()) {
-    requireDataSet(p);
-    return;
-  }
+  if (dataSetMissing(p)) return;
   // The window is asked once: an unexpected answer prints no table at all.
   const std::string device = con.menuChoice("~W=LIST,NOESC/", console::AfterInput::StayOnLine);
   con.cls();

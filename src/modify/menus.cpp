@@ -70,10 +70,7 @@ void conversionsMenu(Program& p) {
   auto& con = p.con;
   for (;;) {
     con.cls();
-    if (!p.data.loaded()) {
-      requireDataSet(p);
-      return;
-    }
+    if (dataSetMissing(p)) return;
     const std::string choice = con.menuChoice("~W=CONVMENU,NOESC/", console::AfterInput::StayOnLine);
     con.cls();
     for (const auto& w : kConversionWords) {
@@ -86,10 +83,7 @@ void conversionsMenu(Program& p) {
 
 void commonBaseConversion(Program& p) {
   p.con.cls();
-  if (!p.data.loaded()) {
-    requireDataSet(p);
-    return;
-  }
+  if (dataSetMissing(p)) return;
   commonBaseEveryPoint(p.data);
 }
 
@@ -97,10 +91,7 @@ void partsMenu(Program& p) {
   auto& con = p.con;
   for (;;) {
     con.cls();
-    if (!p.data.loaded()) {
-      requireDataSet(p);
-      return;
-    }
+    if (dataSetMissing(p)) return;
     const std::string choice = con.menuChoice("~W=PARTMENU,NOESC/", console::AfterInput::StayOnLine);
     con.cls();
     for (const auto& a : kResistors) {
