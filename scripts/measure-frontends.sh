@@ -24,14 +24,8 @@ designer=$build/src/frontend/designer
 probe=$build/tests/frontend/host_probe
 [ -x "$designer" ] && [ -x "$probe" ] || { echo "build designer and its tests in $build first" >&2; exit 2; }
 
-until_true() {  # seconds command...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
+# shellcheck source=until_true.sh
+. "$(dirname "$0")/until_true.sh"
 
 # The share of one core a process used over $seconds seconds.
 cpu_share() {  # pid

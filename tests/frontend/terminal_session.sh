@@ -28,14 +28,8 @@ fail() {
   exit 1
 }
 
-until_true() {  # seconds command...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
+# shellcheck source=../../scripts/until_true.sh
+. "$(dirname "$0")/../../scripts/until_true.sh"
 pane() { tmux capture-pane -p -t "$session" | sed -e 's/[[:space:]]*$//'; }
 # The screen the pane must show: the first screen of a headless run's dump
 # that holds a text, or screen number N.

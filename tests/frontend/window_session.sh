@@ -64,15 +64,8 @@ type_lines() {  # key-script
   done < "$1"
 }
 
-# Patience for the desktop: the test never waits longer than it must.
-until_true() {  # seconds command...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.05
-  done
-}
+# shellcheck source=../../scripts/until_true.sh
+. "$(dirname "$0")/../../scripts/until_true.sh"
 
 "$picture" "$(dirname "$designer")" to-moment.keys "$scale" expected "$@"
 "$designer" --frontend sdl --scale "$scale" "$@" 2> stderr.txt &
