@@ -62,7 +62,7 @@ std::vector<std::string> linesOf(const std::string& bytes) {
 
 // ------------------------------------------------------------ save names
 
-TEST(SaveFileName, KeepsEightCharactersAndRefusesATypedExtension) {
+TEST(SaveFileName, KeepsEightCharactersAndRefusesATypedExtensionOrNoName) {
   struct Case {
     const char* answer;
     std::optional<std::string> name;
@@ -76,6 +76,10 @@ TEST(SaveFileName, KeepsEightCharactersAndRefusesATypedExtension) {
       {"AB.", "AB..DAT"},
       {"X.DA", "X.DA.DAT"},                // four characters: the first is not a point
       {"NAME.D", "NAME.D.DAT"},
+      {"", std::nullopt},                  // no name: would be the hidden file ".DAT"
+      {" ", std::nullopt},                 // blanks (typed in quotes) are no name either
+      {"        X", std::nullopt},         // what is kept of it is blank
+      {" A", " A.DAT"},                    // a name with blanks in it is the user's
   };
   for (const auto& c : cases) EXPECT_EQ(program::saveFileName(c.answer), c.name) << c.answer;
 }

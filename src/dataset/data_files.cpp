@@ -18,7 +18,11 @@ std::optional<std::string> saveFileName(std::string_view answer) {
   // a short answer is its first.
   const std::size_t at = answer.size() >= 4 ? answer.size() - 4 : 0;
   if (at < answer.size() && answer[at] == '.') return std::nullopt;
-  return std::string(answer.substr(0, 8)) + ".DAT";
+  // No name at all (an empty answer, or blanks in quotes) would save a file
+  // called ".DAT", which the file list never shows, or " .DAT".
+  const std::string_view kept = answer.substr(0, 8);
+  if (kept.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
+  return std::string(kept) + ".DAT";
 }
 
 namespace {
