@@ -47,6 +47,7 @@ void listDataSet(Program& p) {
   printListingHeader(out);
   for (long k = 1; k <= last; ++k) printListingRow(out, data.point(static_cast<int>(k)));
   out.formFeed();
+  out.endJob();
 }
 
 void chooseFrequency(Program& p) {

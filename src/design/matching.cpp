@@ -243,8 +243,10 @@ void showNetworks(Program& p) {
   calledOperation(p, [&] {
     solveAndShow(p, m.matchSourceR, m.matchSourceX, m.matchLoadR, m.matchLoadX, omega, {13, 41, 26}, toPrinter);
   });
-  if (toPrinter)
+  if (toPrinter) {
     for (int i = 0; i < 3; ++i) prn.newline();
+    prn.endJob();
+  }
   if (p.fromDesign == Single(1)) p.fromDesign = 0;
 }
 

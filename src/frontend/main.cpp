@@ -136,11 +136,21 @@ int main(int argc, char** argv) {
     runtime->install();
   }
 
+  int status;
   try {
-    if (opts->frontend == frontend::FrontendKind::Headless) return runHeadless(*opts, machine);
-    return runInteractive(*opts, machine);
+    status = opts->frontend == frontend::FrontendKind::Headless ? runHeadless(*opts, machine)
+                                                                 : runInteractive(*opts, machine);
   } catch (const std::exception& e) {
     std::cerr << "designer: " << e.what() << "\n";
-    return 2;
+    status = 2;
   }
+  // A run that ended without sign-off (the key script ran out, the window
+  // was closed) may leave a print job open: it goes to the printer now, and
+  // a print command that fails is told.
+  try {
+    machine.printer.endJob();
+  } catch (const std::exception& e) {
+    std::cerr << "designer: " << e.what() << "\n";
+  }
+  return status;
 }
