@@ -186,8 +186,14 @@ TEST(TextDataFile, CountDecidesHowManyPointsAreRead) {
     DataSet d;
     const FrequencyPoint untouched = pointDeg(55, 0.1f, 1, 0.1f, 1, 1, 1, 0.1f, 1);
     for (auto& slot : d.points) slot = untouched;
+    d.pointCount = 7;
     EXPECT_EQ(failureOf([&] { program::readTextDataInto(c.bytes, d); }), c.failure) << c.what;
-    if (c.failure) continue;
+    if (c.failure) {
+      // A read that fails leaves the data set as it was.
+      EXPECT_EQ(d.pointCount, Single(7)) << c.what;
+      EXPECT_EQ(d.points[1].frequency, untouched.frequency) << c.what;
+      continue;
+    }
     EXPECT_EQ(d.pointCount, Single(c.count)) << c.what;
     for (int k = 1; k <= 3; ++k) {
       const bool read = k <= c.pointsRead;
@@ -280,8 +286,14 @@ TEST(RecordDataFile, CountAndLengthDecideWhatIsRead) {
     RecordFile f;
     c.build(f);
     DataSet d;
+    d.pointCount = 7;
     EXPECT_EQ(failureOf([&] { program::readRecordDataInto(f.bytes, d); }), c.failure) << c.what;
-    if (c.failure) continue;
+    if (c.failure) {
+      // A read that fails leaves the data set as it was.
+      EXPECT_EQ(d.pointCount, Single(7)) << c.what;
+      EXPECT_EQ(d.points[1].frequency, Single(0)) << c.what;
+      continue;
+    }
     EXPECT_EQ(d.pointCount, Single(c.count)) << c.what;
     EXPECT_EQ(d.points[1].frequency, c.pointsRead >= 1 ? Single(1000) : Single(0)) << c.what;
     EXPECT_EQ(d.points[2].frequency, Single(0)) << c.what;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "console/format.h"
 #include "console/text_fields.h"
@@ -60,7 +61,9 @@ std::string textDataFileBytes(const DataSet& data) {
   return out;
 }
 
-void readTextDataInto(std::string_view bytes, DataSet& data) {
+namespace {
+
+void readText(std::string_view bytes, DataSet& data) {
   console::TextFieldReader in{std::string(bytes)};
   data.pointCount = in.number();
   data.biasVoltage = in.number();
@@ -79,8 +82,6 @@ void readTextDataInto(std::string_view bytes, DataSet& data) {
     pt.s22Ang = in.number() * core::kDegToRad;
   }
 }
-
-namespace {
 
 // One record of the file; the fields hold their value in their first bytes.
 class Record {
@@ -111,9 +112,7 @@ class Record {
 
 bool holdsRecord(std::string_view bytes, std::size_t number) { return bytes.size() >= number * kRecordBytes; }
 
-}  // namespace
-
-void readRecordDataInto(std::string_view bytes, DataSet& data) {
+void readRecords(std::string_view bytes, DataSet& data) {
   if (!holdsRecord(bytes, 1)) {
     data.pointCount = 0;
     return;
@@ -138,6 +137,25 @@ void readRecordDataInto(std::string_view bytes, DataSet& data) {
     pt.s22Mag = r.real(7);
     pt.s22Ang = r.real(8) * core::kDegToRad;
   }
+}
+
+// Reads into a copy that takes the data set's place only when the reader
+// came to its end: a failure half-way leaves the data set as it was.
+template <class Read>
+void readWhole(DataSet& data, Read&& read) {
+  DataSet staged = data;
+  read(staged);
+  data = std::move(staged);
+}
+
+}  // namespace
+
+void readTextDataInto(std::string_view bytes, DataSet& data) {
+  readWhole(data, [&](DataSet& staged) { readText(bytes, staged); });
+}
+
+void readRecordDataInto(std::string_view bytes, DataSet& data) {
+  readWhole(data, [&](DataSet& staged) { readRecords(bytes, staged); });
 }
 
 }  // namespace program

@@ -17,8 +17,7 @@
 // Both readers fill a data set given by the caller field by field, in file
 // order, and throw RuntimeFailure where the classic reader stopped: an index
 // beyond 400 ("Subscript out of range"), a file that ends early ("Input past
-// end of file"). The caller passes a copy and keeps it only when the whole
-// file was read.
+// end of file"). A read that fails leaves the data set as it was.
 #pragma once
 
 #include <cstddef>
