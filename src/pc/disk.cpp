@@ -160,13 +160,15 @@ void Disk::writeFile(std::string_view name, std::string_view bytes) const {
   fs::path temp;
   const int fd = createTemporary(target, temp);
   if (fd < 0) throw RuntimeFailure(writeFailure(errno), std::string(name));
-  int error = writeAll(fd, bytes);
   // The replaced file keeps its permissions and, where we may give it, its
-  // owner; a new file gets what the user's umask gives any new file.
-  if (error == 0 && replacing) {
+  // owner, before any of its contents are written; a new file gets what the
+  // user's umask gives any new file.
+  int error = 0;
+  if (replacing) {
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)::fchown(fd, old.st_uid, old.st_gid);
     if (::fchmod(fd, old.st_mode & 0777) != 0) error = errno;
   }
+  if (error == 0) error = writeAll(fd, bytes);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   // Renamed over the old file only when complete and in the same folder, so
