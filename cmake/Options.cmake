@@ -20,3 +20,12 @@ if(DESIGNER_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 endif()
+
+# The fuzz build: every library instrumented for libFuzzer's coverage and
+# checked by the sanitizers; -O1 and line tables keep it quick to build.
+# The targets themselves link with -fsanitize=fuzzer (fuzz/CMakeLists.txt).
+if(DESIGNER_FUZZ)
+  add_compile_options(-O1 -gline-tables-only -fsanitize=fuzzer-no-link,address,undefined
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+endif()

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libpng-dev zlib1g-dev libsdl2-dev libchafa-dev console-data
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   tmux xvfb xdotool x11-apps imagemagick libx11-dev evilwm
   desktop-file-utils
 )

@@ -35,7 +35,7 @@ const FrequencyPoint kExample = pointOf(kDesignExample, 1000);
 
 // ------------------------------------------------------------ save names
 
-TEST(SaveFileName, KeepsEightCharactersAndRefusesATypedExtension) {
+TEST(SaveFileName, KeepsEightCharactersAndRefusesATypedExtensionOrNoName) {
   struct Case {
     const char* answer;
     std::optional<std::string> name;
@@ -49,6 +49,10 @@ TEST(SaveFileName, KeepsEightCharactersAndRefusesATypedExtension) {
       {"AB.", "AB..DAT"},
       {"X.DA", "X.DA.DAT"},                // four characters: the first is not a point
       {"NAME.D", "NAME.D.DAT"},
+      {"", std::nullopt},                  // no name: would be the hidden file ".DAT"
+      {" ", std::nullopt},                 // blanks (typed in quotes) are no name either
+      {"        X", std::nullopt},         // what is kept of it is blank
+      {" A", " A.DAT"},                    // a name with blanks in it is the user's
   };
   for (const auto& c : cases) EXPECT_EQ(program::saveFileName(c.answer), c.name) << c.answer;
 }
@@ -155,8 +159,14 @@ TEST(TextDataFile, CountDecidesHowManyPointsAreRead) {
     DataSet d;
     const FrequencyPoint untouched = pointOf({0.1f, 1, 0.1f, 1, 1, 1, 0.1f, 1}, 55);
     for (auto& slot : d.points) slot = untouched;
+    d.pointCount = 7;
     EXPECT_EQ(failureOf([&] { program::readTextDataInto(c.bytes, d); }), c.failure) << c.what;
-    if (c.failure) continue;
+    if (c.failure) {
+      // A read that fails leaves the data set as it was.
+      EXPECT_EQ(d.pointCount, Single(7)) << c.what;
+      EXPECT_EQ(d.points[1].frequency, untouched.frequency) << c.what;
+      continue;
+    }
     EXPECT_EQ(d.pointCount, Single(c.count)) << c.what;
     for (int k = 1; k <= 3; ++k) {
       const bool read = k <= c.pointsRead;
@@ -249,8 +259,14 @@ TEST(RecordDataFile, CountAndLengthDecideWhatIsRead) {
     RecordFile f;
     c.build(f);
     DataSet d;
+    d.pointCount = 7;
     EXPECT_EQ(failureOf([&] { program::readRecordDataInto(f.bytes, d); }), c.failure) << c.what;
-    if (c.failure) continue;
+    if (c.failure) {
+      // A read that fails leaves the data set as it was.
+      EXPECT_EQ(d.pointCount, Single(7)) << c.what;
+      EXPECT_EQ(d.points[1].frequency, Single(0)) << c.what;
+      continue;
+    }
     EXPECT_EQ(d.pointCount, Single(c.count)) << c.what;
     EXPECT_EQ(d.points[1].frequency, c.pointsRead >= 1 ? Single(1000) : Single(0)) << c.what;
     EXPECT_EQ(d.points[2].frequency, Single(0)) << c.what;

@@ -1,7 +1,12 @@
 // The virtual PC: display modes, graphics primitives, the hook chains of the
-// BIOS services, the printer.
+// BIOS services, the printer, saving on the disk.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -179,6 +184,163 @@ TEST(Printer, LinesEndInCrLfAndAFaultIsADeviceFault) {
 
   pc::Printer offline("/nonexistent-folder/printer.txt");
   EXPECT_EQ(failureOf([&] { offline.write("x"); }), core::FailureKind::DeviceFault);
+}
+
+TEST(Printer, APrintCommandIsOneJobPerPrintoutAndItsFailureIsADeviceFault) {
+  const auto got = std::filesystem::temp_directory_path() / ("designer-print-job-" + std::to_string(::getpid()));
+  auto received = [&] {
+    std::ifstream in(got, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  struct Case {
+    std::string command;
+    bool fails;
+  } cases[] = {
+      {"cat > " + got.string(), false},
+      {"cat > " + got.string() + "; exit 3", true},      // took it all, then failed
+      {"cat > " + got.string() + "; kill -9 $$", true},  // killed
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(got);
+    pc::Printer printer("|" + c.command);
+    console::PrinterOut out(printer);
+    out.line("Gmag= 15.2 dB");
+    if (c.fails) {
+      EXPECT_EQ(testing_support::failureOf([&] { out.endJob(); }), core::FailureKind::DeviceFault) << c.command;
+    } else {
+      out.endJob();
+    }
+    // The job has ended: the command has its whole input and is gone.
+    EXPECT_EQ(received(), "Gmag= 15.2 dB\r\n") << c.command;
+    EXPECT_NO_THROW(out.endJob()) << "no job is open now";
+  }
+  std::filesystem::remove(got);
+
+  // A command that exits at once, before or after the line reached it: a
+  // fault every time, at the line or at the end of the job.
+  pc::Printer gone("|exit 1");
+  console::PrinterOut out(gone);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(testing_support::failureOf([&] {
+                out.line("x");
+                out.endJob();
+              }),
+              core::FailureKind::DeviceFault);
+  }
+}
+
+// ------------------------------------------------------------ saving
+
+class DiskSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = std::filesystem::temp_directory_path() /
+           ("designer-save-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(base);
+    root = base / "disk";
+    std::filesystem::create_directories(root);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(base);
+  }
+  static std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void put(const std::filesystem::path& file, const std::string& text, mode_t mode = 0644) {
+    std::ofstream(file, std::ios::binary) << text;
+    ::chmod(file.c_str(), mode);
+  }
+  static mode_t modeOf(const std::filesystem::path& file) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(file.c_str(), &st), 0) << file;
+    return st.st_mode & 07777;
+  }
+  // Every name in the disk's folder, hidden ones included, sorted.
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(root)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  std::filesystem::path base, root;
+};
+
+TEST_F(DiskSave, NeverWritesThroughALinkStandingBesideTheFile) {
+  // Someone has put a link where a save once wrote its new contents first.
+  std::filesystem::create_directories(base / "elsewhere");
+  const auto victim = base / "elsewhere" / "precious.txt";
+  put(victim, "precious");
+  std::filesystem::create_symlink(victim, root / ".AMP.DAT.new");
+  put(root / "AMP.DAT", "old");
+
+  pc::Disk(root).writeFile("AMP.DAT", "new");
+  EXPECT_EQ(contents(victim), "precious");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(root / "AMP.DAT")));
+  EXPECT_EQ(contents(root / "AMP.DAT"), "new");
+  EXPECT_EQ(std::filesystem::read_symlink(root / ".AMP.DAT.new"), victim);  // not ours to touch
+  EXPECT_EQ(names(), (std::vector<std::string>{".AMP.DAT.new", "AMP.DAT"}));
+}
+
+TEST_F(DiskSave, AFileWithoutWritePermissionIsRefusedAndLeftAsItWas) {
+  // 0444 is DOS's read-only file: refused even to the superuser. 0200 can
+  // be written but not read; it is ours to replace.
+  put(root / "AMP.DAT", "old", 0444);
+  EXPECT_EQ(testing_support::failureOf([&] { pc::Disk(root).writeFile("amp.dat", "new"); }),
+            core::FailureKind::PermissionDenied);
+  EXPECT_EQ(contents(root / "AMP.DAT"), "old");
+  EXPECT_EQ(modeOf(root / "AMP.DAT"), 0444u);
+  EXPECT_EQ(names(), std::vector<std::string>{"AMP.DAT"});  // no new file left beside it
+}
+
+TEST_F(DiskSave, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheUmasks) {
+  for (mode_t mode : {0600u, 0640u, 0664u, 0200u}) {
+    put(root / "AMP.DAT", "old", mode);
+    pc::Disk(root).writeFile("AMP.DAT", "new");
+    EXPECT_EQ(modeOf(root / "AMP.DAT"), mode) << std::oct << mode;
+    ::chmod((root / "AMP.DAT").c_str(), 0600);  // to read it back
+    EXPECT_EQ(contents(root / "AMP.DAT"), "new") << std::oct << mode;
+  }
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  pc::Disk(root).writeFile("NEW.DAT", "new");
+  EXPECT_EQ(modeOf(root / "NEW.DAT"), 0666u & ~mask);
+  EXPECT_EQ(names(), (std::vector<std::string>{"AMP.DAT", "NEW.DAT"}));
+}
+
+TEST_F(DiskSave, AFolderWithoutWritePermissionIsPermissionDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
+  std::filesystem::permissions(root, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_EQ(testing_support::failureOf([&] { pc::Disk(root).writeFile("AMP.DAT", "new"); }),
+            core::FailureKind::PermissionDenied);
+}
+
+TEST_F(DiskSave, AFileSizeLimitIsDiskFullAndLeavesNoPartialFile) {
+  put(root / "AMP.DAT", "old");
+  // In a child, whose limit the test program does not share: the save must
+  // come back with "Disk full", where the signal of the limit used to end
+  // the program half-way through the file.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      pc::Disk(root).writeFile("AMP.DAT", std::string(1000, 'x'));
+    } catch (const core::RuntimeFailure& f) {
+      ::_exit(f.kind() == core::FailureKind::DiskFull ? 0 : 1);
+    }
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another failure, 2: no failure";
+  EXPECT_EQ(contents(root / "AMP.DAT"), "old");
+  EXPECT_EQ(names(), std::vector<std::string>{"AMP.DAT"});
 }
 
 TEST(Cp437, BoxDrawingAndSymbolsAsUnicode) {

@@ -46,6 +46,9 @@ class PrinterOut final : public LineOutput {
   void newline() override;
   // Character 12 and the end of the line.
   void formFeed();
+  // The printout is complete: the printer's job ends, and a print command
+  // that failed is a "Device fault".
+  void endJob() { printer_.endJob(); }
 
  protected:
   void emit(std::uint8_t ch) override;

@@ -13,6 +13,7 @@ const char* failureName(FailureKind kind) {
     case FailureKind::BadFileName: return "Bad file name";
     case FailureKind::InputPastEnd: return "Input past end of file";
     case FailureKind::DiskFull: return "Disk full";
+    case FailureKind::PermissionDenied: return "Permission denied";
   }
   return "Unknown error";
 }

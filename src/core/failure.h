@@ -22,6 +22,7 @@ enum class FailureKind {
   BadFileName,
   InputPastEnd,
   DiskFull,
+  PermissionDenied,
 };
 
 // The classic error name, as the interpreter of the day reported it.

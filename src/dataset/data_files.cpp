@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "console/format.h"
 #include "console/text_fields.h"
@@ -18,7 +19,11 @@ std::optional<std::string> saveFileName(std::string_view answer) {
   // a short answer is its first.
   const std::size_t at = answer.size() >= 4 ? answer.size() - 4 : 0;
   if (at < answer.size() && answer[at] == '.') return std::nullopt;
-  return std::string(answer.substr(0, 8)) + ".DAT";
+  // No name at all (an empty answer, or blanks in quotes) would save a file
+  // called ".DAT", which the file list never shows, or " .DAT".
+  const std::string_view kept = answer.substr(0, 8);
+  if (kept.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
+  return std::string(kept) + ".DAT";
 }
 
 namespace {
@@ -56,7 +61,9 @@ std::string textDataFileBytes(const DataSet& data) {
   return out;
 }
 
-void readTextDataInto(std::string_view bytes, DataSet& data) {
+namespace {
+
+void readText(std::string_view bytes, DataSet& data) {
   console::TextFieldReader in{std::string(bytes)};
   data.pointCount = in.number();
   data.biasVoltage = in.number();
@@ -75,8 +82,6 @@ void readTextDataInto(std::string_view bytes, DataSet& data) {
     pt.s22Ang = in.number() * core::kDegToRad;
   }
 }
-
-namespace {
 
 // One record of the file; the fields hold their value in their first bytes.
 class Record {
@@ -107,9 +112,7 @@ class Record {
 
 bool holdsRecord(std::string_view bytes, std::size_t number) { return bytes.size() >= number * kRecordBytes; }
 
-}  // namespace
-
-void readRecordDataInto(std::string_view bytes, DataSet& data) {
+void readRecords(std::string_view bytes, DataSet& data) {
   if (!holdsRecord(bytes, 1)) {
     data.pointCount = 0;
     return;
@@ -134,6 +137,25 @@ void readRecordDataInto(std::string_view bytes, DataSet& data) {
     pt.s22Mag = r.real(7);
     pt.s22Ang = r.real(8) * core::kDegToRad;
   }
+}
+
+// Reads into a copy that takes the data set's place only when the reader
+// came to its end: a failure half-way leaves the data set as it was.
+template <class Read>
+void readWhole(DataSet& data, Read&& read) {
+  DataSet staged = data;
+  read(staged);
+  data = std::move(staged);
+}
+
+}  // namespace
+
+void readTextDataInto(std::string_view bytes, DataSet& data) {
+  readWhole(data, [&](DataSet& staged) { readText(bytes, staged); });
+}
+
+void readRecordDataInto(std::string_view bytes, DataSet& data) {
+  readWhole(data, [&](DataSet& staged) { readRecords(bytes, staged); });
 }
 
 DataFileKind recogniseDataFile(std::string_view bytes) {

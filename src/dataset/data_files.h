@@ -17,8 +17,7 @@
 // Both readers fill a data set given by the caller field by field, in file
 // order, and throw RuntimeFailure where the classic reader stopped: an index
 // beyond 400 ("Subscript out of range"), a file that ends early ("Input past
-// end of file"). The caller passes a copy and keeps it only when the whole
-// file was read.
+// end of file"). A read that fails leaves the data set as it was.
 #pragma once
 
 #include <cstddef>
@@ -35,8 +34,8 @@ inline constexpr std::size_t kRecordFieldBytes = 14;
 
 // The name a save answer gives: the first 8 characters and ".DAT". No name
 // (nullopt) when the answer ends in a three-letter extension, which the user
-// is asked to leave off; an answer shorter than four characters is tested on
-// its first character.
+// is asked to leave off (an answer shorter than four characters is tested on
+// its first character), or when those 8 characters are empty or blank.
 std::optional<std::string> saveFileName(std::string_view answer);
 
 // The whole text data file: line 1 and the five lines of each point, for

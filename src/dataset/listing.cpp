@@ -49,6 +49,7 @@ void listDataSet(Program& p) {
   printListingHeader(out);
   for (long k = 1; k <= last; ++k) printListingRow(out, data.point(static_cast<int>(k)));
   out.formFeed();
+  out.endJob();
 }
 
 int findFrequency(const DataSet& data, Single mhz) {

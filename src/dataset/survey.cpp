@@ -30,6 +30,7 @@ void stabilitySurvey(Program& p) {
     }
   }
   // No form feed follows the printed survey.
+  if (device == "p") p.printer().endJob();
   finishScreenTable(p);
 }
 

@@ -115,6 +115,7 @@ void printLowNoiseReport(Program& p) {
   out.newline();
   lowNoiseResultLines(p, out);
   out.formFeed();
+  out.endJob();
 }
 
 }  // namespace program

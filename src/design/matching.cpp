@@ -205,8 +205,10 @@ void showNetworks(Program& p) {
   calledOperation(p, [&] {
     solveAndShow(p, m.matchSourceR, m.matchSourceX, m.matchLoadR, m.matchLoadX, omega, {13, 41, 26}, m.toPrinter);
   });
-  if (m.toPrinter)
+  if (m.toPrinter) {
     for (int i = 0; i < 3; ++i) prn.newline();
+    prn.endJob();
+  }
 }
 
 Next lNetworkMatching(Program& p) {

@@ -43,6 +43,7 @@ void printDesignReport(Program& p) {
              " j", core::imagPart(s.matchImpedanceMag, s.matchImpedanceAng), " ohms");
   }
   out.formFeed();
+  out.endJob();
 }
 
 }  // namespace program

@@ -434,6 +434,7 @@ void showAmplifierResponse(Program& p) {
   if (answer != "n") {
     printTable(p.printer(), heading, rows, data.noise);
     p.printer().formFeed();
+    p.printer().endJob();
   }
   showTable(p, heading, rows, data.noise);
   showResponseGraph(p, rows, mhz, heading.title);

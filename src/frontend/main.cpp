@@ -162,11 +162,21 @@ int main(int argc, char** argv) {
     runtime->install();
   }
 
+  int status;
   try {
-    if (opts->frontend == frontend::FrontendKind::Headless) return runHeadless(*opts, machine, std::move(po));
-    return runInteractive(*opts, machine, po);
+    status = opts->frontend == frontend::FrontendKind::Headless ? runHeadless(*opts, machine, std::move(po))
+                                                                 : runInteractive(*opts, machine, po);
   } catch (const std::exception& e) {
     std::cerr << "designer: " << e.what() << "\n";
-    return 2;
+    status = 2;
   }
+  // A run that ended without sign-off (the key script ran out, the window
+  // was closed) may leave a print job open: it goes to the printer now, and
+  // a print command that fails is told.
+  try {
+    machine.printer.endJob();
+  } catch (const std::exception& e) {
+    std::cerr << "designer: " << e.what() << "\n";
+  }
+  return status;
 }

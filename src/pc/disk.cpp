@@ -1,12 +1,15 @@
 #include "pc/disk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -87,29 +90,91 @@ std::string Disk::readFile(std::string_view name) const {
 
 namespace {
 
-// Writes the file beside the target and renames it over the target only
-// once it is complete on the disk.
-void writeReplacing(const fs::path& target, std::string_view bytes, std::string_view name) {
-  const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".new");
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
+// The classic error for a failed write: a full disk (or a file grown past
+// the size the system allows) is "Disk full", a file or disk the user may
+// not write "Permission denied", anything else a "Device fault".
+FailureKind writeFailure(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FailureKind::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FailureKind::PermissionDenied;
+    default: return FailureKind::DeviceFault;
+  }
+}
+
+// A file the user may not write is not saved over. DOS refused to overwrite
+// a read-only file whoever asked, so a file with no write permission at all
+// is refused even to the superuser, who may write anything else.
+bool mayReplace(const fs::path& file, const struct stat& st) {
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// A new file beside the target, under a name nobody else has: created
+// exclusively, so that nothing standing at that name (a file, or a link to
+// somewhere else) is ever written through. Returns the descriptor, or -1
+// with errno set.
+int createTemporary(const fs::path& target, fs::path& temp) {
+  static std::mt19937 pick{std::random_device{}()};
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string tag(8, ' ');
+    for (char& c : tag) c = kLetters[pick() % kLetters.size()];
+    // A leading dot keeps it out of the program's own file list.
+    temp = target.parent_path() / ("." + target.filename().string() + "." + tag + ".new");
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+int writeAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
-  int error = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = errno;
-      break;
+      return errno;
     }
     done += static_cast<std::size_t>(n);
   }
+  return 0;
+}
+
+// Writes a new file beside the target and renames it over the target only
+// once it is complete on the disk. `replacing` says the target is a file of
+// the folder that is being saved over.
+void writeReplacing(const fs::path& target, bool replacing, std::string_view bytes, std::string_view name) {
+  // A file grown past the size limit of the process must fail the write
+  // (and so the save), not kill the program half-way through it.
+  std::signal(SIGXFSZ, SIG_IGN);
+  struct stat old {};
+  replacing = replacing && ::stat(target.c_str(), &old) == 0;
+  if (replacing && !mayReplace(target, old)) throw RuntimeFailure(FailureKind::PermissionDenied, std::string(name));
+
+  fs::path temp;
+  const int fd = createTemporary(target, temp);
+  if (fd < 0) throw RuntimeFailure(writeFailure(errno), std::string(name));
+  // The replaced file keeps its permissions and, where we may give it, its
+  // owner, before any of its contents are written; a new file gets what the
+  // user's umask gives any new file.
+  int error = 0;
+  if (replacing) {
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)::fchown(fd, old.st_uid, old.st_gid);
+    if (::fchmod(fd, old.st_mode & 0777) != 0) error = errno;
+  }
+  if (error == 0) error = writeAll(fd, bytes);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
+  // Renamed over the old file only when complete and in the same folder, so
+  // the old file is there until the new one takes its place in one step.
   if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());
-    throw RuntimeFailure(error == ENOSPC ? FailureKind::DiskFull : FailureKind::DeviceFault, std::string(name));
+    throw RuntimeFailure(writeFailure(error), std::string(name));
   }
 }
 
@@ -123,7 +188,8 @@ void checkOwnName(std::string_view name) {
 
 void Disk::writeFile(std::string_view name, std::string_view bytes) const {
   checkName(name);
-  writeReplacing(find(name).value_or(root_ / std::string(name)), bytes, name);
+  const auto existing = find(name);
+  writeReplacing(existing.value_or(root_ / std::string(name)), existing.has_value(), bytes, name);
 }
 
 std::optional<fs::path> Disk::findByOwnName(std::string_view name) const {
@@ -174,7 +240,7 @@ void Disk::writeByOwnName(std::string_view name, std::string_view bytes) const {
   } catch (const RuntimeFailure&) {
     // A link leading out of the folder: the new file takes its place.
   }
-  writeReplacing(existing.value_or(root_ / std::string(name)), bytes, name);
+  writeReplacing(existing.value_or(root_ / std::string(name)), existing.has_value(), bytes, name);
 }
 
 std::vector<DirEntry> Disk::list(std::string_view pattern) const {

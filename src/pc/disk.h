@@ -40,8 +40,11 @@ class Disk {
   // cannot be read.
   std::string readFile(std::string_view name) const;
   // Replaces the file only once the new contents are completely on the disk:
-  // written beside it and renamed over it, so a failure never loses the old
-  // file. "Disk full" or "Device fault" on failure.
+  // written into a new file of its own beside it and renamed over it, so a
+  // failure never loses the old file. A file the user may not write, or one
+  // with no write permission (DOS's read-only file), is "Permission denied"
+  // and left as it was; a replaced file keeps its permissions. "Disk full"
+  // (no room, or past the size limit) or "Device fault" on other failures.
   void writeFile(std::string_view name, std::string_view bytes) const;
 
   // Files by their own names, as other tools name them: long, mixed-case,

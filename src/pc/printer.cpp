@@ -1,6 +1,7 @@
 #include "pc/printer.h"
 
 #include <csignal>
+#include <utility>
 
 #include "core/failure.h"
 
@@ -29,6 +30,14 @@ void Printer::write(std::string_view bytes) {
     close();
     throw core::RuntimeFailure(core::FailureKind::DeviceFault, "printer " + target_);
   }
+}
+
+void Printer::endJob() {
+  if (!file_) return;
+  std::FILE* job = std::exchange(file_, nullptr);
+  // pclose gives the command's wait status: 0 only for a clean exit 0.
+  const bool failed = pipe_ ? ::pclose(job) != 0 : std::fclose(job) != 0;
+  if (failed) throw core::RuntimeFailure(core::FailureKind::DeviceFault, "printer " + target_);
 }
 
 void Printer::close() {

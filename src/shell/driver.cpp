@@ -1,20 +1,9 @@
 #include <exception>
-#include <utility>
 
 #include "shell/flow.h"
 #include "shell/program.h"
 
 namespace program {
-
-FrequencyPoint& DataSet::point(Single index) {
-  return const_cast<FrequencyPoint&>(std::as_const(*this).point(index));
-}
-
-const FrequencyPoint& DataSet::point(Single index) const {
-  const long k = core::roundHalfEven(index);
-  if (k < 0 || k > kCapacity) throw core::RuntimeFailure(core::FailureKind::SubscriptOutOfRange);
-  return points[static_cast<std::size_t>(k)];
-}
 
 void failureHandler(Program& p, const core::RuntimeFailure& failure) {
   if (p.options.log) p.options.log(failure.what());

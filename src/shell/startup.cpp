@@ -65,6 +65,9 @@ Next mainMenu(Program& p) {
 }
 
 Next signOff(Program& p) {
+  // A printout abandoned half-way by a failure is still a print job: it
+  // ends here, and a print command that failed is told before sign-off.
+  calledOperation(p, [&] { p.printer().endJob(); });
   p.con.cls();
   p.con.sendWindowCommand("~W=SIGNOFF,PERM/");
   p.con.sendWindowCommand("~D=ALL/");

@@ -86,6 +86,7 @@ struct LineRecord {
   bool isItem() const { return !keys.empty(); }
   bool selectable() const { return isItem() && state == 0; }
   bool hasHelp() const { return help.find_first_not_of(' ') != std::string::npos; }
+  bool operator==(const LineRecord&) const = default;
 };
 
 struct WindowRecord {
@@ -109,6 +110,7 @@ struct WindowRecord {
     return kind == kKindMenu || kind == kKindMenuShownOnly || kind == kKindMenuAllDisabled;
   }
   int returnSetting() const { return returnByte & 0x0F; }
+  bool operator==(const WindowRecord&) const = default;
 };
 
 // Pads or cuts a window name to the 8 characters of the record.

@@ -8,6 +8,8 @@
 #   keys                 the key script
 #   args                 extra command-line arguments (optional, one line)
 #   files/               files copied into the working folder first (optional)
+#   setup.sh             run in the working folder before the program, for what
+#                        files/ cannot hold: permissions, links (optional)
 #   expected.status      the exit status (default 0)
 #   expected.transcript  expected.screens  expected.printer   compared when present
 #   expected.files/      files the run must leave behind, compared byte for byte
@@ -21,6 +23,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/designer-e2e-$name.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 [ -d "$case_dir/files" ] && cp -r "$case_dir/files/." "$work/"
+[ -f "$case_dir/setup.sh" ] && (cd "$work" && bash "$case_dir/setup.sh")
 args=()
 [ -f "$case_dir/args" ] && read -r -a args < "$case_dir/args"
 
