@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "design/noise.h"
+#include "design/response.h"
+#include "design/response_screens.h"
 #include "key_queue.h"
+#include "pc/keys.h"
 #include "shell/flow.h"
 #include "test_support.h"
 
@@ -432,6 +435,97 @@ TEST(LowNoiseFlow, TypedNoiseParametersAreAskedAgainOutOfRange) {
   EXPECT_EQ(screen[4], "Minimum noise figure Fmin (dB)? 30");
   EXPECT_EQ(screen[7], "Optimum source reflection Gopt (mag, angle deg)? 0.99,-180");
   EXPECT_EQ(screen[10], "Noise resistance Rn (ohms)? 1000");
+}
+
+// The response of a low-noise design builds the source the chart picked, not
+// the conjugate match of the gain design. The source is moved from Gopt
+// towards Pozar's choice, 0.53 at 75 degrees on the 2 dB noise circle; at the
+// design frequency the amplifier as built then has, worked in double from the
+// book's noise parameters and the S-parameters at the picked source Gs and
+// the load GL = conj(Gout):
+//   F  = Fmin + 4 (Rn/Z0) |Gs - Gopt|^2 / ((1 - |Gs|^2) |1 + Gopt|^2),
+//   GT = |S21|^2 (1 - |Gs|^2)(1 - |GL|^2) / |(1 - S11 Gs)(1 - S22 GL) - S12 S21 Gs GL|^2,
+//   input return loss -20 log10 |(Gin - conj(Gs)) / (1 - Gin Gs)|, the
+//   mismatch the low-noise source leaves, and an output matched.
+TEST(LowNoiseFlow, TheResponseBuildsThePickedSourceWithItsNoiseFigure) {
+  Flow f;
+  fillPozarDataSet(f.p.data);
+  f.p.data.fileName = "POZAR.s2p";
+  using namespace pc::key;
+  f.keys.type("y\n4000\nn\n\n");
+  f.keys.press(kTab);
+  f.keys.press(kRight, 3);
+  f.keys.press(kDown);
+  f.keys.press(kTab);
+  f.keys.press(kRight, 2);
+  f.keys.press(kDown, 2);
+  f.keys.type("+\nf\n");
+  f.run();
+  const LowNoiseState& ln = f.p.lowNoise;
+
+  const cd gs = toCd(ln.gammaS);
+  const cd gopt = std::polar(0.62, 100 * kDegree);
+  const double fmin = std::pow(10, 0.16), rn = 20.0 / 50;
+  const double nfDb =
+      10 * std::log10(fmin + 4 * rn * std::norm(gs - gopt) / ((1 - std::norm(gs)) * std::norm(1.0 + gopt)));
+  ASSERT_NEAR(nfDb, 2.0, 0.1) << "the cross near Pozar's source";
+  const SMatrix sm = pozarFet();
+  const cd s11 = toCd(sm.s11), s12 = toCd(sm.s12), s21 = toCd(sm.s21), s22 = toCd(sm.s22);
+  const cd gl = std::conj(s22 + s12 * s21 * gs / (1.0 - s11 * gs));
+  const double gtDb = 10 * std::log10(std::norm(s21) * (1 - std::norm(gs)) * (1 - std::norm(gl)) /
+                                      std::norm((1.0 - s11 * gs) * (1.0 - s22 * gl) - s12 * s21 * gs * gl));
+  const cd gin = s11 + s12 * s21 * gl / (1.0 - s22 * gl);
+  const double inRlDb = -20 * std::log10(std::abs((gin - std::conj(gs)) / (1.0 - gin * gs)));
+  ASSERT_LT(inRlDb, 20) << "a source for noise, not the conjugate match";
+
+  const DesignNetworks n = designNetworks(f.p.design, f.p.device.frequency);
+  const FrequencyPoint& point = f.p.data.point(2);
+  int built = 0;
+  for (const auto& in : n.input) {
+    for (const auto& out : n.output) {
+      if (!in.works || !out.works) continue;
+      ++built;
+      EXPECT_NEAR(std::abs(toCd(sFromAbcd(circuitAbcd(in.circuit, Side::Input, 4000)).s22) - gs), 0, 1e-4);
+      const ResponseRow row = responseAt(point, in.circuit, out.circuit, f.p.data.noise);
+      ASSERT_TRUE(row.nfDb.ok && row.gtDb.ok && row.inRlDb.ok && row.outRlDb.ok);
+      EXPECT_NEAR(row.nfDb.value.value(), nfDb, 1e-3);
+      EXPECT_NEAR(row.nfDb.value.value(), ln.noiseFigureDb.value(), 1e-3);
+      EXPECT_NEAR(row.gtDb.value.value(), gtDb, 0.01);
+      EXPECT_NEAR(row.inRlDb.value.value(), inRlDb, 0.01);
+      EXPECT_GT(row.outRlDb.value.value(), 40.0f);
+    }
+  }
+  ASSERT_GE(built, 1);
+
+  // The end menu's item: the first circuits that work, the values as
+  // designed, the table on the printer too, the table's and the graph's Enter.
+  int in = 1, out = 1;
+  while (!n.input[static_cast<std::size_t>(in - 1)].works) ++in;
+  while (!n.output[static_cast<std::size_t>(out - 1)].works) ++out;
+  f.keys.type(std::to_string(in) + "\n" + std::to_string(out) + "\nexact\ny\n\n\n");
+  showAmplifierResponse(f.p, DesignFlow::LowNoise);
+  const auto lines = f.printerLines();
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(lines[0], "Response of the amplifier: POZAR.s2p, designed at 4000 MHz, values as designed");
+  EXPECT_EQ(lines[7].substr(0, 8), "  4000.0");
+  char nf[8];
+  std::snprintf(nf, sizeof nf, "%5.2f", nfDb);
+  EXPECT_EQ(lines[7].substr(lines[7].size() - 5), nf) << lines[7];
+}
+
+// A low-noise design whose device was typed in has no response: the guard
+// sends the user to the low-noise design's own main-menu item.
+TEST(LowNoiseFlow, TheResponseOfATypedDeviceSaysHowToDesignFromADataSet) {
+  Flow f;
+  fillPozarDataSet(f.p.data);
+  f.keys.type("n\n0.6,-60\n0.5,-60\n0.05,26\n1.9,81\n3000\n1.6\n0.62,100\n20\n\n+\nf\n");
+  f.run();
+  f.keys.type("\n");
+  showAmplifierResponse(f.p, DesignFlow::LowNoise);
+  const auto screen = f.screen();
+  EXPECT_EQ(screen[3], "The design frequency, 3000 MHz, is not in the data set.");
+  EXPECT_EQ(screen[5], "To design from a data set: choose the low-noise amplifier design in the");
+  EXPECT_EQ(f.printerLines().size(), 0u);
 }
 
 }  // namespace

@@ -902,7 +902,7 @@ TEST(Response, ThePrintedTableWithItsNoiseColumn) {
   // The circuits, the values as designed, the printer too, the table's and
   // the graph's Enter.
   s.keys.type(std::to_string(in) + "\n" + std::to_string(out) + "\nexact\ny\n\n\n");
-  showAmplifierResponse(s.p);
+  showAmplifierResponse(s.p, DesignFlow::Gain);
   const auto lines = s.printerLines();
   ASSERT_EQ(lines.size(), 12u);
   EXPECT_EQ(lines[0], "Response of the amplifier: EX.DAT, designed at 1000 MHz, values as designed");

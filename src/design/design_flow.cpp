@@ -139,7 +139,7 @@ Next menuChoice(Program& p) {
   if (word == "e") return Next{stabilityAnalysis};
   if (word == "resp") {
     // The amplifier as built, across the data set's frequencies.
-    calledOperation(p, [&] { showAmplifierResponse(p); });
+    calledOperation(p, [&] { showAmplifierResponse(p, DesignFlow::Gain); });
     return Next{endMenu};
   }
   if (word == "f") {

@@ -2,8 +2,8 @@
 // classic flow, its noise parameters at the design frequency, stability, the
 // source picked on the Smith chart between the noise circles and the
 // available-gain circles, the output matched conjugately, a summary, and an
-// end menu with the report, the chart again, the L-networks, the main menu
-// and sign-off.
+// end menu with the report, the chart again, the L-networks, the response
+// across the band, the main menu and sign-off.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -15,6 +15,7 @@
 #include "design/lownoise.h"
 #include "design/matching.h"
 #include "design/noise.h"
+#include "design/response_screens.h"
 #include "design/stability.h"
 #include "pc/colours.h"
 #include "shell/flow.h"
@@ -317,9 +318,13 @@ Next lowNoiseEndMenu(Program& p) {
     showAmplifierNetworks(p);
     return Next{lowNoiseEndMenu};
   }
-  // The amplifier's response across frequency belongs here too, beside the
-  // report and the networks: it reads the source and load impedances that
-  // matchOutput leaves where the classic flow keeps its own.
+  // The amplifier as built across the data set's frequencies: its input
+  // network presents the picked source, not a conjugate match, so the noise
+  // figure at the design frequency is the one the chart showed.
+  if (word == "resp") {
+    calledOperation(p, [&] { showAmplifierResponse(p, DesignFlow::LowNoise); });
+    return Next{lowNoiseEndMenu};
+  }
   if (word == "f") {
     con.cls();
     return Next{mainMenu};

@@ -80,7 +80,7 @@ bool sameDevice(const WorkingDevice& d, const FrequencyPoint& pt) {
 // The data set's point the design was made from: the design frequency, and
 // exactly the S-parameters the working device holds. 0, after telling how
 // to design from a data set, when there is none.
-int designPoint(Program& p) {
+int designPoint(Program& p, DesignFlow flow) {
   const auto& d = p.device;
   const auto& data = p.data;
   const Single mhz = d.frequency / Single(1000000);
@@ -107,9 +107,15 @@ int designPoint(Program& p) {
   out.newline();
   for (const auto& l : why) out.line(l);
   out.newline();
-  out.line("To design from a data set: choose the RF amplifier design in the main menu,");
-  out.line("then \"Yes, choose one of the data set's frequencies\" in the device window,");
-  out.line("and one of its frequencies.");
+  if (flow == DesignFlow::Gain) {
+    out.line("To design from a data set: choose the RF amplifier design in the main menu,");
+    out.line("then \"Yes, choose one of the data set's frequencies\" in the device window,");
+    out.line("and one of its frequencies.");
+  } else {
+    out.line("To design from a data set: choose the low-noise amplifier design in the");
+    out.line("main menu, then \"Yes, choose one of the data set's frequencies\" in the");
+    out.line("device window, and one of its frequencies.");
+  }
   p.con.locate(23, 1);
   (void)p.con.inputText("Press RETURN to continue...");
   return 0;
@@ -373,11 +379,11 @@ void showTable(Program& p, const TableHeading& h, const std::vector<ResponseRow>
 
 }  // namespace
 
-void showAmplifierResponse(Program& p) {
+void showAmplifierResponse(Program& p, DesignFlow flow) {
   auto& con = p.con;
   const auto& data = p.data;
   con.cls();
-  if (designPoint(p) == 0) return;
+  if (designPoint(p, flow) == 0) return;
 
   const DesignNetworks n = designNetworks(p.design, p.device.frequency);
   const Single mhz = p.device.frequency / Single(1000000);

@@ -6,10 +6,17 @@
 
 namespace program {
 
+// The flow a design was made in: the gain design of the classic program,
+// or the low-noise design. Both leave their source and load impedances in
+// DesignState (matchImpedanceMag/Ang, loadR/loadX), so the networks and the
+// amplifier are worked alike; the flow only tells the guard which main-menu
+// item to send the user to.
+enum class DesignFlow { Gain, LowNoise };
+
 // Checks that the design was made from the data set; then the circuits of
 // its two L-networks (asked the first time for a design), the component
 // values, the table on the screen and, when asked, on the printer, and the
-// graph. A called operation of the end menu.
-void showAmplifierResponse(Program& p);
+// graph. A called operation of either end menu.
+void showAmplifierResponse(Program& p, DesignFlow flow);
 
 }  // namespace program
