@@ -1039,7 +1039,7 @@ TEST(ScreenLibrary, EveryMenuHandsBackItsWordsWithEnter) {
       {"GMAG_LOW", {"g", "s"}},
       {"ENDMENU", {"a", "b", "c", "d", "resp", "e", "f", "g"}},
       {"RESPVAL", {"exact", "e12", "e24", "circuits"}},
-      {"NOISEEND", {"a", "b", "d", "f", "g"}},
+      {"NOISEEND", {"a", "b", "d", "resp", "f", "g"}},
       {"OUT_PRNT", {"y", "n"}},
       {"MATCHEND", {"r", "e", "q"}},
       {"DATAMENU", {"c", "g", "gg", "k", "con", "add", "e", "pconvert", "l", "s", "ts", "tsave", "plot", "circle", "t"}},
