@@ -1,0 +1,99 @@
+// The Touchstone reader, fed any bytes as the file. Whatever it is given:
+//
+// - it reads the file or refuses it with a reason (and the line, where a
+//   line is to blame), never both and never neither;
+// - what it reads is usable: frequencies rising, every number finite, the
+//   noise frequencies rising too;
+// - taken into a data set, the file's points fill slots 1 to the count (at
+//   most 400 of them, the first and the last among them) and every other
+//   slot keeps what it held;
+// - that data set, written as a Touchstone file, reads back to the same
+//   values, bit for bit, and with the same noise parameters where they fit.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "data_set_checks.h"
+#include "dataset/touchstone.h"
+
+namespace {
+
+using program::NoisePoint;
+
+bool finite(core::Single s) { return std::isfinite(s.value()); }
+
+
+bool finitePoint(const fuzz::FrequencyPoint& p) {
+  return finite(p.frequency) && finite(p.s11Mag) && finite(p.s11Ang) && finite(p.s12Mag) && finite(p.s12Ang) &&
+         finite(p.s21Mag) && finite(p.s21Ang) && finite(p.s22Mag) && finite(p.s22Ang);
+}
+
+bool finiteNoise(const NoisePoint& n) {
+  return finite(n.frequency) && finite(n.fminDb) && finite(n.gammaOptMag) && finite(n.gammaOptAng) &&
+         finite(n.rnOhms);
+}
+
+bool sameNoise(const NoisePoint& a, const NoisePoint& b) {
+  return fuzz::sameBits(a.frequency, b.frequency) && fuzz::sameBits(a.fminDb, b.fminDb) &&
+         fuzz::sameBits(a.gammaOptMag, b.gammaOptMag) && fuzz::sameBits(a.gammaOptAng, b.gammaOptAng) &&
+         fuzz::sameBits(a.rnOhms, b.rnOhms);
+}
+
+std::size_t lineCount(std::string_view bytes) {
+  return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                  std::count(bytes.begin(), bytes.end(), '\r')) + 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes = fuzz::bytesOf(data, size);
+  const program::TouchstoneRead read = program::readTouchstone(bytes);
+  if (!read.file) {
+    FUZZ_CHECK(!read.error.reason.empty());
+    FUZZ_CHECK(read.error.line >= 0 && static_cast<std::size_t>(read.error.line) <= lineCount(bytes));
+    FUZZ_CHECK(!program::describe(read.error).empty());
+    return 0;
+  }
+  const program::TouchstoneFile& file = *read.file;
+  FUZZ_CHECK(!file.points.empty());
+  for (std::size_t i = 0; i < file.points.size(); ++i) {
+    FUZZ_CHECK(finitePoint(file.points[i]));
+    if (i > 0) FUZZ_CHECK(file.points[i - 1].frequency < file.points[i].frequency);
+  }
+  for (std::size_t i = 0; i < file.noise.size(); ++i) {
+    FUZZ_CHECK(finiteNoise(file.noise[i]));
+    if (i > 0) FUZZ_CHECK(file.noise[i - 1].frequency < file.noise[i].frequency);
+  }
+
+  // Into a data set that held something else.
+  const fuzz::DataSet& before = fuzz::inMemory();
+  fuzz::DataSet taken = before;
+  const auto chosen = program::evenlySpaced(file.points.size(), fuzz::DataSet::kCapacity);
+  FUZZ_CHECK(!chosen.empty() && chosen.front() == 0 && chosen.back() == file.points.size() - 1);
+  program::takeTouchstone(file, chosen, file.noise, "FUZZ.s2p", taken);
+  const int count = fuzz::pointsUsed(taken);
+  FUZZ_CHECK(static_cast<std::size_t>(count) == chosen.size());
+  FUZZ_CHECK(taken.holds == program::SlotContent::S);
+  FUZZ_CHECK(fuzz::sameBits(taken.points[0], before.points[0]));
+  for (int k = 1; k <= count; ++k)
+    FUZZ_CHECK(fuzz::sameBits(taken.points[static_cast<std::size_t>(k)], file.points[chosen[static_cast<std::size_t>(k - 1)]]));
+  for (std::size_t k = static_cast<std::size_t>(count) + 1; k < taken.points.size(); ++k)
+    FUZZ_CHECK(fuzz::sameBits(taken.points[k], before.points[k]));
+
+  // Written and read back.
+  if (program::touchstoneWriteRefusal(taken)) return 0;
+  const program::TouchstoneRead again = program::readTouchstone(program::touchstoneFileBytes(taken, "", ""));
+  FUZZ_CHECK(again.file.has_value());
+  FUZZ_CHECK(again.file->points.size() == static_cast<std::size_t>(count));
+  for (int k = 1; k <= count; ++k)
+    FUZZ_CHECK(fuzz::sameBits(again.file->points[static_cast<std::size_t>(k - 1)], taken.points[static_cast<std::size_t>(k)]));
+  if (program::touchstoneNoiseFits(taken)) {
+    FUZZ_CHECK(again.file->noise.size() == taken.noise.size());
+    for (std::size_t i = 0; i < taken.noise.size(); ++i) FUZZ_CHECK(sameNoise(again.file->noise[i], taken.noise[i]));
+  } else {
+    FUZZ_CHECK(again.file->noise.empty());
+  }
+  return 0;
+}
