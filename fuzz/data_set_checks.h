@@ -108,4 +108,19 @@ inline void checkSavedAndReadBack(const DataSet& read) {
     FUZZ_CHECK(sameToSevenDigits(again.points[static_cast<std::size_t>(k)], read.points[static_cast<std::size_t>(k)]));
 }
 
+// One input through a reader: a failed read keeps everything, a read that
+// succeeds keeps the rest and is saved and read back as itself.
+inline void checkReader(void (*reader)(std::string_view, DataSet&), std::string_view bytes) {
+  const DataSet& before = inMemory();
+  DataSet read = before;
+  try {
+    reader(bytes, read);
+  } catch (const core::RuntimeFailure& failure) {
+    checkFailedRead(failure, before, read);
+    return;
+  }
+  checkReadKeepsTheRest(before, read);
+  checkSavedAndReadBack(read);
+}
+
 }  // namespace fuzz

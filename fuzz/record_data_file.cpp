@@ -4,15 +4,6 @@
 #include "data_set_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fuzz::DataSet before = fuzz::inMemory();
-  fuzz::DataSet read = before;
-  try {
-    program::readRecordDataInto(fuzz::bytesOf(data, size), read);
-  } catch (const core::RuntimeFailure& failure) {
-    fuzz::checkFailedRead(failure, before, read);
-    return 0;
-  }
-  fuzz::checkReadKeepsTheRest(before, read);
-  fuzz::checkSavedAndReadBack(read);
+  fuzz::checkReader(program::readRecordDataInto, fuzz::bytesOf(data, size));
   return 0;
 }

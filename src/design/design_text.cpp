@@ -8,6 +8,24 @@ namespace program {
 
 using core::kRadToDeg;
 
+void reportHeadingLines(const Program& p, console::LineOutput& out, std::string_view title) {
+  const auto& d = p.device;
+  out.put(p.con.timeText());
+  out.column(65);
+  out.line(p.con.dateText());
+  for (int i = 0; i < 6; ++i) out.newline();
+  out.column(29);
+  out.line(title);
+  out.newline();
+  out.newline();
+  out.line("The input S-parameters were:");
+  out.line("S11=", d.s11Mag, " at ", d.s11Ang * kRadToDeg, " deg");
+  out.line("S22=", d.s22Mag, " at ", d.s22Ang * kRadToDeg, " deg");
+  out.line("S12=", d.s12Mag, " at ", d.s12Ang * kRadToDeg, " deg");
+  out.line("S21=", d.s21Mag, " at ", d.s21Ang * kRadToDeg, " deg");
+  out.line("For a frequency of ", d.frequency / Single(1000000), " MHz");
+}
+
 void stabilityRuleLines(console::LineOutput& out) {
   out.line("Absolute stability requires K > 1 and |Delta| < 1 ");
   out.line("or alternately K > 1 and B1 > 0");

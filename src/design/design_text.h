@@ -2,10 +2,16 @@
 // share, written to either.
 #pragma once
 
+#include <string_view>
+
 #include "console/line_output.h"
 #include "shell/program.h"
 
 namespace program {
+
+// The head of a printed report: the time and the date on the first line,
+// the title centred below, then the device's S-parameters and frequency.
+void reportHeadingLines(const Program& p, console::LineOutput& out, std::string_view title);
 
 // The conditions of unconditional stability, in three lines.
 void stabilityRuleLines(console::LineOutput& out);

@@ -27,6 +27,11 @@ void maximumGainLine(const Program& p, console::LineOutput& out);
 // circle holds the unstable sources.
 void stabilityCircleLines(const Program& p, console::LineOutput& out);
 
+// The device's analysis as the summary screen and the report both give it:
+// the stability figures, the maximum gain, the stability circles and the
+// noise parameters, a blank line between each.
+void lowNoiseAnalysisLines(const Program& p, console::LineOutput& out);
+
 // The picked source, its noise figure and available gain; the output
 // reflection, the load that matches it, the transducer gain, the input
 // reflection and VSWR, or why the load is not in the stable region.

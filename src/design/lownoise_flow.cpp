@@ -125,13 +125,7 @@ Next lowNoiseAnalysis(Program& p) {
   out.newline();
   out.line(unconditionallyStable(d, s) ? "UNCONDITIONAL STABILITY EXISTS!" : "CONDITIONAL STABILITY EXISTS!");
   out.newline();
-  stabilityFigureLines(p, out);
-  out.newline();
-  maximumGainLine(p, out);
-  out.newline();
-  stabilityCircleLines(p, out);
-  out.newline();
-  noiseParameterLines(p, out);
+  lowNoiseAnalysisLines(p, out);
   p.con.locate(23, 1);
   (void)p.con.inputText("Press RETURN to continue...");
   return Next{sourceChart};

@@ -86,25 +86,7 @@ void lowNoiseResultLines(const Program& p, console::LineOutput& out) {
   }
 }
 
-void printLowNoiseReport(Program& p) {
-  auto& out = p.printer();
-  const auto& d = p.device;
-
-  out.put(p.con.timeText());
-  out.column(65);
-  out.line(p.con.dateText());
-  for (int i = 0; i < 6; ++i) out.newline();
-  out.column(29);
-  out.line("LOW-NOISE DESIGN DATA");
-  out.newline();
-  out.newline();
-  out.line("The input S-parameters were:");
-  out.line("S11=", d.s11Mag, " at ", d.s11Ang * kRadToDeg, " deg");
-  out.line("S22=", d.s22Mag, " at ", d.s22Ang * kRadToDeg, " deg");
-  out.line("S12=", d.s12Mag, " at ", d.s12Ang * kRadToDeg, " deg");
-  out.line("S21=", d.s21Mag, " at ", d.s21Ang * kRadToDeg, " deg");
-  out.line("For a frequency of ", d.frequency / Single(1000000), " MHz");
-  out.newline();
+void lowNoiseAnalysisLines(const Program& p, console::LineOutput& out) {
   stabilityFigureLines(p, out);
   out.newline();
   maximumGainLine(p, out);
@@ -112,6 +94,13 @@ void printLowNoiseReport(Program& p) {
   stabilityCircleLines(p, out);
   out.newline();
   noiseParameterLines(p, out);
+}
+
+void printLowNoiseReport(Program& p) {
+  auto& out = p.printer();
+  reportHeadingLines(p, out, "LOW-NOISE DESIGN DATA");
+  out.newline();
+  lowNoiseAnalysisLines(p, out);
   out.newline();
   lowNoiseResultLines(p, out);
   out.formFeed();
