@@ -3,6 +3,7 @@
 // file (written, then decoded) and from the dumper (printed as source, then
 // compiled again without error); refused source names a line of itself.
 #include <algorithm>
+#include <string>
 #include <variant>
 
 #include "fuzz_support.h"
@@ -18,7 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  const auto decoded = winrt::decodeLibraryFile(winrt::encodeLibraryFile(compiled.windows));
+  // The writer may refuse what the format cannot hold (a text longer than
+  // its length byte, a library past 64 KB), but then it says why.
+  std::string error;
+  const auto written = winrt::encodeLibraryFile(compiled.windows, error);
+  if (!written) {
+    FUZZ_CHECK(!error.empty());
+    return 0;
+  }
+  const auto decoded = winrt::decodeLibraryFile(*written);
   const auto* file = std::get_if<winrt::DecodedFile>(&decoded);
   FUZZ_CHECK(file != nullptr);
   FUZZ_CHECK(file->windows == compiled.windows);
