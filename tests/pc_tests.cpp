@@ -2,8 +2,11 @@
 // BIOS services, the printer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <utility>
 
 #include "pc/cp437.h"
 #include "pc/keys.h"
@@ -29,11 +32,11 @@ TEST(Display, ModesEachAdapterOffers) {
     return offered ? std::nullopt : std::optional(core::FailureKind::IllegalFunctionCall);
   };
   for (const auto& c : cases) {
-    pc::Display d(c.video, pc::Font(16), pc::Font(14));
+    pc::Display d(c.video, "no-fonts");
     EXPECT_EQ(failureOf([&] { d.setMode(9); }), refusal(c.mode9));
     EXPECT_EQ(failureOf([&] { d.setMode(12); }), refusal(c.mode12));
   }
-  pc::Display d(pc::VideoClass::Vga, pc::Font(16), pc::Font(14));
+  pc::Display d(pc::VideoClass::Vga, "no-fonts");
   d.setMode(9);
   EXPECT_EQ(d.graphicsScreen().height(), 350);
   EXPECT_EQ(d.rows(), 25);
@@ -97,6 +100,72 @@ TEST(Graphics, CharactersAreTheirFontsRowsInInkAndPaper) {
     }
   x.drawChar(2, 3, 'B', 6, 0, true);
   EXPECT_EQ(x.pixels(), plain);
+}
+
+TEST(Graphics, APictureNotYetDrawnOnIsBlankAtItsModesSize) {
+  // A mode just selected or a screen just cleared has its pixels made only
+  // when something is drawn; read before that, it is blank at its size.
+  const auto drawnOn = [](pc::GraphicsScreen& g) { g.line(0, 0, 639, g.height() - 1, 15); };
+  struct Case {
+    const char* what;
+    std::function<void(pc::GraphicsScreen&)> steps;
+    int height;
+  } cases[] = {
+      {"no mode selected yet", [](pc::GraphicsScreen&) {}, 480},
+      {"mode 9 selected", [](pc::GraphicsScreen& g) { g.setMode(9, nullptr); }, 350},
+      {"mode 12 selected", [](pc::GraphicsScreen& g) { g.setMode(12, nullptr); }, 480},
+      {"drawn on in mode 12, then mode 9",
+       [&](pc::GraphicsScreen& g) { g.setMode(12, nullptr); drawnOn(g); g.setMode(9, nullptr); }, 350},
+      {"drawn on in mode 9, then mode 12",
+       [&](pc::GraphicsScreen& g) { g.setMode(9, nullptr); drawnOn(g); g.setMode(12, nullptr); }, 480},
+      {"drawn on, then cleared", [&](pc::GraphicsScreen& g) { g.setMode(12, nullptr); drawnOn(g); g.clear(); }, 480},
+      {"scrolled while blank", [](pc::GraphicsScreen& g) { g.setMode(9, nullptr); g.scrollUp(0, 24); }, 350},
+  };
+  for (const auto& c : cases) {
+    pc::GraphicsScreen g;
+    c.steps(g);
+    EXPECT_EQ(g.height(), c.height) << c.what;
+    EXPECT_EQ(g.pixel(0, 0), 0) << c.what;
+    EXPECT_EQ(g.pixel(639, c.height - 1), 0) << c.what;
+    const auto& pixels = g.pixels();
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(640 * c.height)) << c.what;
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), std::ssize(pixels)) << c.what;
+    // ... and once drawn on, keeps what was drawn.
+    g.setPixel(639, c.height - 1, 13);
+    EXPECT_EQ(g.pixel(639, c.height - 1), 13) << c.what;
+    EXPECT_EQ(g.pixels().back(), 13) << c.what;
+  }
+}
+
+TEST(Graphics, ScrollingMovesThePixelsWithTheText) {
+  pc::GraphicsScreen g;
+  g.setMode(9, nullptr);
+  g.setPixel(5, 14 + 3, 12);  // text row 1
+  g.scrollUp(0, 24);
+  EXPECT_EQ(g.pixel(5, 3), 12);
+  EXPECT_EQ(g.pixel(5, 14 + 3), 0);
+}
+
+TEST(Display, GraphicsTextIsDrawnFromTheModesFont) {
+  // 8x14 cells in mode 9, 8x16 in mode 12, whichever mode came first.
+  const auto dir = pc::Font::defaultDirectory();
+  const pc::Font ega = pc::Font::ega8x14(dir), vga = pc::Font::vga8x16(dir);
+  if (!ega.loaded() || !vga.loaded()) GTEST_SKIP() << "no console fonts";
+  const std::uint8_t ch = 0x9B;  // the cent sign, which the 8x14 font takes from Latin-1
+  bool differ = false;
+  for (int y = 0; y < 14; ++y) differ = differ || ega.row(ch, y) != vga.row(ch, y);
+  ASSERT_TRUE(differ) << "the test needs a glyph the fonts draw differently";
+  pc::Display d(pc::VideoClass::Vga, dir);
+  for (int mode : {9, 12, 9}) {
+    d.setMode(mode);
+    const pc::Font& font = mode == 9 ? ega : vga;
+    d.poke(2, 3, ch, 0x0E);
+    const auto& g = std::as_const(d).graphicsScreen();
+    for (int y = 0; y < font.height(); ++y)
+      for (int x = 0; x < 8; ++x)
+        ASSERT_EQ(g.pixel(24 + x, 2 * font.height() + y), (font.row(ch, y) & (0x80 >> x)) ? 14 : 0)
+            << "mode " << mode << " at " << x << "," << y;
+  }
 }
 
 TEST(Graphics, EndPointsRoundToTheNearestPixel) {

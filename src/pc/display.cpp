@@ -6,9 +6,18 @@
 
 namespace pc {
 
-Display::Display(VideoClass video, Font vga16, Font ega14)
-    : video_(video), vga16_(std::move(vga16)), ega14_(std::move(ega14)) {
+Display::Display(VideoClass video, std::filesystem::path fontDir) : video_(video), fontDir_(std::move(fontDir)) {
   text_.clear();
+}
+
+const Font& Display::textFont() const {
+  if (!vga16_) vga16_ = Font::vga8x16(fontDir_);
+  return *vga16_;
+}
+
+const Font& Display::ega14() const {
+  if (!ega14_) ega14_ = Font::ega8x14(fontDir_);
+  return *ega14_;
 }
 
 bool Display::supports(int mode) const {
@@ -26,7 +35,8 @@ void Display::setMode(int mode) {
   if (mode == 0) {
     text_.clear();
   } else {
-    gfx_.setMode(mode, mode == 9 ? &ega14_ : &vga16_);
+    // The mode's font is read when its first character is drawn (poke).
+    gfx_.setMode(mode, nullptr);
   }
   cursorRow_ = cursorCol_ = 0;
   touch();
@@ -72,6 +82,7 @@ void Display::poke(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (graphics()) {
     // The graphics BIOS draws the glyph in the attribute's colour; bit 7
     // combines it with the picture by exclusive-or.
+    if (!gfx_.font()) gfx_.setFont(mode_ == 9 ? &ega14() : &textFont());
     changed = gfx_.drawChar(row, col, ch, attr & 15, 0, (attr & 0x80) != 0);
   } else {
     changed = text_.at(row, col) != Cell{ch, attr};

@@ -36,23 +36,28 @@ void GraphicsScreen::setMode(int mode, const Font* font) {
   height_ = mode == 9 ? 350 : 480;
   cellHeight_ = mode == 9 ? 14 : 16;
   rows_ = height_ / cellHeight_;
-  pixels_.assign(static_cast<std::size_t>(kWidth * height_), 0);
+  pixels_.clear();
   chars_.assign(static_cast<std::size_t>(kCols * rows_), ' ');
 }
 
 void GraphicsScreen::clear() {
-  std::fill(pixels_.begin(), pixels_.end(), 0);
+  pixels_.clear();
   std::fill(chars_.begin(), chars_.end(), ' ');
 }
 
+std::vector<std::uint8_t>& GraphicsScreen::canvas() const {
+  if (pixels_.empty()) pixels_.resize(static_cast<std::size_t>(kWidth * height_));
+  return pixels_;
+}
+
 std::uint8_t GraphicsScreen::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= kWidth || y >= height_) return 0;
+  if (x < 0 || y < 0 || x >= kWidth || y >= height_ || pixels_.empty()) return 0;
   return pixels_[static_cast<std::size_t>(y * kWidth + x)];
 }
 
 void GraphicsScreen::setPixel(int x, int y, int colour, DrawMode mode) {
   if (x < 0 || y < 0 || x >= kWidth || y >= height_) return;
-  auto& p = pixels_[static_cast<std::size_t>(y * kWidth + x)];
+  auto& p = canvas()[static_cast<std::size_t>(y * kWidth + x)];
   p = mode == DrawMode::Xor ? static_cast<std::uint8_t>((p ^ colour) & 15) : static_cast<std::uint8_t>(colour & 15);
 }
 
@@ -150,11 +155,11 @@ bool GraphicsScreen::drawChar(int row, int col, std::uint8_t ch, int fg, int bg,
   const bool font = font_ && font_->loaded();
   const std::uint64_t ink = kEachByte * static_cast<std::uint64_t>(fg & 15);
   const std::uint64_t paper = kEachByte * static_cast<std::uint64_t>(bg & 15);
-  for (int y = 0; y < cellHeight_; ++y) {
+  std::uint8_t* p = &canvas()[static_cast<std::size_t>(row * cellHeight_ * kWidth + col * 8)];
+  for (int y = 0; y < cellHeight_; ++y, p += kWidth) {
     const std::uint8_t bits = font ? font_->row(ch, y) : 0;
     const std::uint64_t mask = kRowMask[bits];
     std::uint64_t before;
-    std::uint8_t* p = &pixels_[static_cast<std::size_t>((row * cellHeight_ + y) * kWidth + col * 8)];
     std::memcpy(&before, p, 8);
     const std::uint64_t after = xorText ? before ^ (ink & mask) : (ink & mask) | (paper & ~mask);
     std::memcpy(p, &after, 8);
@@ -164,13 +169,13 @@ bool GraphicsScreen::drawChar(int row, int col, std::uint8_t ch, int fg, int bg,
 }
 
 void GraphicsScreen::scrollUp(int top, int bottom) {
-  const int rowPixels = kWidth * cellHeight_;
-  for (int r = top; r < bottom; ++r) {
-    std::copy_n(pixels_.begin() + (r + 1) * rowPixels, rowPixels, pixels_.begin() + r * rowPixels);
-    std::copy_n(chars_.begin() + (r + 1) * kCols, kCols, chars_.begin() + r * kCols);
-  }
-  std::fill_n(pixels_.begin() + bottom * rowPixels, rowPixels, 0);
+  for (int r = top; r < bottom; ++r) std::copy_n(chars_.begin() + (r + 1) * kCols, kCols, chars_.begin() + r * kCols);
   std::fill_n(chars_.begin() + bottom * kCols, kCols, ' ');
+  if (pixels_.empty()) return;  // a blank picture scrolls to itself
+  const int rowPixels = kWidth * cellHeight_;
+  for (int r = top; r < bottom; ++r)
+    std::copy_n(pixels_.begin() + (r + 1) * rowPixels, rowPixels, pixels_.begin() + r * rowPixels);
+  std::fill_n(pixels_.begin() + bottom * rowPixels, rowPixels, 0);
 }
 
 }  // namespace pc

@@ -8,6 +8,11 @@
 // the BIOS font into character cells (8x14 in mode 9, 8x16 in mode 12). The
 // characters written are also kept as a grid, so a headless run can show the
 // captions and readouts on the chart as text.
+//
+// Selecting a mode or clearing the screen leaves the pixels unmade: they are
+// all zero, and are made when something is first drawn or they are read. The
+// start-up's probe of modes 9 and 12 then clears nothing, and a run that
+// stays on the text screen never makes the 300 KB of a picture.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +43,11 @@ class GraphicsScreen {
   static constexpr int kWidth = 640;
   static constexpr int kCols = kScreenCols;
 
-  // mode 9 or 12; clears the screen.
+  // mode 9 or 12; clears the screen. Characters are drawn from the font
+  // (blank without one).
   void setMode(int mode, const Font* font);
+  const Font* font() const { return font_; }
+  void setFont(const Font* font) { font_ = font; }
   int height() const { return height_; }
   int rows() const { return rows_; }
   int cellHeight() const { return cellHeight_; }
@@ -61,14 +69,19 @@ class GraphicsScreen {
   void scrollUp(int top, int bottom);
   void clear();
 
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // One palette number per pixel, row by row (made here if still unmade).
+  const std::vector<std::uint8_t>& pixels() const { return canvas(); }
 
  private:
+  // The pixels, made (all zero) when unmade.
+  std::vector<std::uint8_t>& canvas() const;
+
   int height_ = 480;
   int rows_ = 30;
   int cellHeight_ = 16;
   const Font* font_ = nullptr;
-  std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(640 * 480);
+  // Empty while unmade; the memory stays for the next mode of the same size.
+  mutable std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> chars_ = std::vector<std::uint8_t>(kCols * 30, ' ');
 };
 
