@@ -6,7 +6,6 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <utility>
 
 #include "pc/cp437.h"
 #include "pc/keys.h"
@@ -146,6 +145,29 @@ TEST(Graphics, ScrollingMovesThePixelsWithTheText) {
   EXPECT_EQ(g.pixel(5, 14 + 3), 0);
 }
 
+TEST(Graphics, WithThePixelsOffOnlyTheCharactersAreKept) {
+  const pc::Font font = pc::Font::vga8x16(pc::Font::defaultDirectory());
+  pc::GraphicsScreen g;
+  g.setMode(12, &font);
+  g.setPixel(1, 1, 4);
+  g.setPixelsKept(false);  // what was drawn goes too
+  g.line(0, 0, 639, 479, 15);
+  g.setPixel(5, 5, 15);
+  g.putXor(10, 10, pc::PixelBlock{2, 2, {15, 15, 15, 15}});
+  EXPECT_TRUE(g.drawChar(2, 3, 'A', 14, 1));
+  EXPECT_FALSE(g.drawChar(2, 3, 'A', 14, 1, true));  // the same character: the grid is unchanged
+  EXPECT_EQ(g.charAt(2, 3), 'A');
+  g.scrollUp(0, 29);
+  EXPECT_EQ(g.charAt(1, 3), 'A');
+  const auto& pixels = g.pixels();
+  EXPECT_EQ(pixels.size(), 640u * 480u);
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), std::ssize(pixels));
+  // Turned on again, drawing draws.
+  g.setPixelsKept(true);
+  g.line(0, 0, 639, 0, 15);
+  EXPECT_EQ(g.pixel(639, 0), 15);
+}
+
 TEST(Display, GraphicsTextIsDrawnFromTheModesFont) {
   // 8x14 cells in mode 9, 8x16 in mode 12, whichever mode came first.
   const auto dir = pc::Font::defaultDirectory();
@@ -155,17 +177,28 @@ TEST(Display, GraphicsTextIsDrawnFromTheModesFont) {
   bool differ = false;
   for (int y = 0; y < 14; ++y) differ = differ || ega.row(ch, y) != vga.row(ch, y);
   ASSERT_TRUE(differ) << "the test needs a glyph the fonts draw differently";
+  const auto drawnFrom = [&](const pc::Display& d, const pc::Font& font) {  // row 2, column 3, yellow on black
+    for (int y = 0; y < font.height(); ++y)
+      for (int x = 0; x < 8; ++x)
+        if (d.graphicsScreen().pixel(24 + x, 2 * font.height() + y) != ((font.row(ch, y) & (0x80 >> x)) ? 14 : 0))
+          return false;
+    return true;
+  };
   pc::Display d(pc::VideoClass::Vga, dir);
   for (int mode : {9, 12, 9}) {
     d.setMode(mode);
-    const pc::Font& font = mode == 9 ? ega : vga;
     d.poke(2, 3, ch, 0x0E);
-    const auto& g = std::as_const(d).graphicsScreen();
-    for (int y = 0; y < font.height(); ++y)
-      for (int x = 0; x < 8; ++x)
-        ASSERT_EQ(g.pixel(24 + x, 2 * font.height() + y), (font.row(ch, y) & (0x80 >> x)) ? 14 : 0)
-            << "mode " << mode << " at " << x << "," << y;
+    EXPECT_TRUE(drawnFrom(d, mode == 9 ? ega : vga)) << "mode " << mode;
   }
+  // A character written while the pixels were off draws from its font once
+  // they are on again.
+  pc::Display off(pc::VideoClass::Vga, dir);
+  off.graphicsScreen().setPixelsKept(false);
+  off.setMode(12);
+  off.poke(2, 3, ch, 0x0E);
+  off.graphicsScreen().setPixelsKept(true);
+  off.poke(2, 3, ch, 0x0E);
+  EXPECT_TRUE(drawnFrom(off, vga));
 }
 
 TEST(Graphics, EndPointsRoundToTheNearestPixel) {

@@ -82,7 +82,8 @@ void Display::poke(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (graphics()) {
     // The graphics BIOS draws the glyph in the attribute's colour; bit 7
     // combines it with the picture by exclusive-or.
-    if (!gfx_.font()) gfx_.setFont(mode_ == 9 ? &ega14() : &textFont());
+    // With the pixels off a character is only its place in the grid.
+    if (!gfx_.font() && gfx_.pixelsKept()) gfx_.setFont(mode_ == 9 ? &ega14() : &textFont());
     changed = gfx_.drawChar(row, col, ch, attr & 15, 0, (attr & 0x80) != 0);
   } else {
     changed = text_.at(row, col) != Cell{ch, attr};

@@ -45,6 +45,11 @@ void GraphicsScreen::clear() {
   std::fill(chars_.begin(), chars_.end(), ' ');
 }
 
+void GraphicsScreen::setPixelsKept(bool kept) {
+  pixelsKept_ = kept;
+  if (!kept) pixels_ = {};
+}
+
 std::vector<std::uint8_t>& GraphicsScreen::canvas() const {
   if (pixels_.empty()) pixels_.resize(static_cast<std::size_t>(kWidth * height_));
   return pixels_;
@@ -56,12 +61,13 @@ std::uint8_t GraphicsScreen::pixel(int x, int y) const {
 }
 
 void GraphicsScreen::setPixel(int x, int y, int colour, DrawMode mode) {
-  if (x < 0 || y < 0 || x >= kWidth || y >= height_) return;
+  if (!pixelsKept_ || x < 0 || y < 0 || x >= kWidth || y >= height_) return;
   auto& p = canvas()[static_cast<std::size_t>(y * kWidth + x)];
   p = mode == DrawMode::Xor ? static_cast<std::uint8_t>((p ^ colour) & 15) : static_cast<std::uint8_t>(colour & 15);
 }
 
 void GraphicsScreen::line(double x0, double y0, double x1, double y1, int colour, DrawMode mode) {
+  if (!pixelsKept_) return;
   // Clip the ideal segment to the screen (Liang-Barsky, with half a pixel of
   // margin so that rounding still lands on the edge pixel), then step.
   const double xmin = -0.5, ymin = -0.5, xmax = kWidth - 0.5, ymax = height_ - 0.5;
@@ -121,6 +127,7 @@ PixelBlock GraphicsScreen::capture(int x0, int y0, int x1, int y1) const {
 }
 
 void GraphicsScreen::putXor(int x, int y, const PixelBlock& block) {
+  if (!pixelsKept_) return;
   for (int by = 0; by < block.height; ++by)
     for (int bx = 0; bx < block.width; ++bx)
       setPixel(x + bx, y + by, block.pixels[static_cast<std::size_t>(by * block.width + bx)], DrawMode::Xor);
@@ -147,6 +154,7 @@ bool GraphicsScreen::drawChar(int row, int col, std::uint8_t ch, int fg, int bg,
   auto& cell = chars_[static_cast<std::size_t>(row * kCols + col)];
   bool changed = cell != ch;
   cell = ch;
+  if (!pixelsKept_) return changed;
   // The cell lies wholly on the screen, so its eight pixels of a row are
   // written at once (the readout on the chart is redrawn at every step of
   // the cross). Every pixel holds a palette number below 16, so exclusive-or
