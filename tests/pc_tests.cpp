@@ -44,6 +44,32 @@ TEST(Display, ModesEachAdapterOffers) {
   EXPECT_EQ(d.rows(), 30);
 }
 
+TEST(Display, ACellIsItsCharacterAndAttribute) {
+  pc::Display d(pc::VideoClass::Vga, "no-fonts");
+  d.poke(3, 4, 'K', 0x1E);
+  struct Case {
+    int mode, row, col;
+    pc::Cell cell;
+  } cases[] = {
+      {0, 3, 4, {'K', 0x1E}},
+      {0, 3, 5, {' ', 0x07}},   // never written
+      {0, 25, 0, {' ', 0x07}},  // below the text screen
+      {0, 0, 80, {' ', 0x07}},
+      {0, -1, 0, {' ', 0x07}},
+      {12, 3, 4, {'K', 0x07}},  // the graphics modes keep no attributes
+      {12, 29, 79, {' ', 0x07}},
+      {12, 30, 0, {' ', 0x07}},
+  };
+  for (const auto& c : cases) {
+    if (c.mode != d.mode()) {
+      d.setMode(c.mode);
+      d.poke(3, 4, 'K', 0x1E);
+    }
+    EXPECT_EQ(d.cellAt(c.row, c.col), c.cell) << c.mode << ": " << c.row << "," << c.col;
+    EXPECT_EQ(d.cellAt(c.row, c.col), (pc::Cell{d.charAt(c.row, c.col), d.attrAt(c.row, c.col)}));
+  }
+}
+
 TEST(Graphics, LinesAreClippedAndXorRestores) {
   pc::GraphicsScreen g;
   g.setMode(9, nullptr);

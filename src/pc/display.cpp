@@ -76,6 +76,11 @@ std::uint8_t Display::attrAt(int row, int col) const {
   return text_.at(row, col).attr;
 }
 
+Cell Display::cellAt(int row, int col) const {
+  if (row < 0 || col < 0 || row >= rows() || col >= cols()) return Cell{' ', 0x07};
+  return graphics() ? Cell{gfx_.charAt(row, col), 0x07} : text_.at(row, col);
+}
+
 void Display::poke(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (row < 0 || col < 0 || row >= rows() || col >= cols()) return;
   bool changed;

@@ -60,6 +60,8 @@ class Display {
 
   std::uint8_t charAt(int row, int col) const;
   std::uint8_t attrAt(int row, int col) const;
+  // Both at once: {charAt, attrAt}.
+  Cell cellAt(int row, int col) const;
   void poke(int row, int col, std::uint8_t ch, std::uint8_t attr);
   void write(int row, int col, std::uint8_t ch, std::uint8_t attr);
   // Program output moved on to a new line (for the transcript).

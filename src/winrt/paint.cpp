@@ -51,7 +51,7 @@ SavedCells saveCells(const pc::Display& display, const Area& area) {
   saved.cells.reserve(static_cast<std::size_t>(std::max(0, area.rows * area.width)));
   for (int r = 0; r < area.rows; ++r)
     for (int c = 0; c < area.width; ++c)
-      saved.cells.push_back({display.charAt(area.top + r, area.left + c), display.attrAt(area.top + r, area.left + c)});
+      saved.cells.push_back(display.cellAt(area.top + r, area.left + c));
   return saved;
 }
 
