@@ -83,18 +83,24 @@ Cell Display::cellAt(int row, int col) const {
 
 void Display::poke(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (row < 0 || col < 0 || row >= rows() || col >= cols()) return;
-  bool changed;
   if (graphics()) {
-    // The graphics BIOS draws the glyph in the attribute's colour; bit 7
-    // combines it with the picture by exclusive-or.
-    // With the pixels off a character is only its place in the grid.
-    if (!gfx_.font() && gfx_.pixelsKept()) gfx_.setFont(mode_ == 9 ? &ega14() : &textFont());
-    changed = gfx_.drawChar(row, col, ch, attr & 15, 0, (attr & 0x80) != 0);
-  } else {
-    changed = text_.at(row, col) != Cell{ch, attr};
-    text_.at(row, col) = Cell{ch, attr};
+    pokeGraphics(row, col, ch, attr);
+    return;
   }
-  if (changed) touch();
+  // The text screen, written far more often (every window the runtime
+  // draws, saves and restores), on a path of its own that calls nothing.
+  Cell& cell = text_.at(row, col);
+  if (cell == Cell{ch, attr}) return;
+  cell = Cell{ch, attr};
+  touch();
+}
+
+void Display::pokeGraphics(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+  // The graphics BIOS draws the glyph in the attribute's colour; bit 7
+  // combines it with the picture by exclusive-or. With the pixels off a
+  // character is only its place in the grid.
+  if (!gfx_.font() && gfx_.pixelsKept()) gfx_.setFont(mode_ == 9 ? &ega14() : &textFont());
+  if (gfx_.drawChar(row, col, ch, attr & 15, 0, (attr & 0x80) != 0)) touch();
 }
 
 void Display::write(int row, int col, std::uint8_t ch, std::uint8_t attr) {

@@ -87,6 +87,7 @@ class Display {
 
  private:
   const Font& ega14() const;
+  void pokeGraphics(int row, int col, std::uint8_t ch, std::uint8_t attr);
 
   VideoClass video_;
   std::filesystem::path fontDir_;
