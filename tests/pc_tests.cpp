@@ -11,11 +11,29 @@
 #include "pc/keys.h"
 #include "pc/utf8.h"
 #include "pc/machine.h"
+#include "pc/shared_library.h"
 #include "test_support.h"
 
 namespace {
 
 using testing_support::failureOf;
+
+TEST(SharedLibrary, OpensALibraryWhenAskedAndSaysWhyNot) {
+  pc::SharedLibrary zlib("libz.so.1");
+  ASSERT_TRUE(zlib.loaded()) << zlib.error();
+  const char* (*version)() = nullptr;
+  ASSERT_TRUE(zlib.get("zlibVersion", version));
+  EXPECT_EQ(std::string(version()).substr(0, 2), "1.");
+  int (*none)() = nullptr;
+  EXPECT_FALSE(zlib.get("designer_no_such_function", none));
+  EXPECT_EQ(none, nullptr);
+  EXPECT_NE(zlib.error().find("designer_no_such_function"), std::string::npos) << zlib.error();
+
+  pc::SharedLibrary missing("libdesigner-no-such-library.so.0");
+  EXPECT_FALSE(missing.loaded());
+  EXPECT_NE(missing.error().find("libdesigner-no-such-library.so.0"), std::string::npos) << missing.error();
+  EXPECT_FALSE(missing.get("zlibVersion", version));
+}
 
 TEST(Display, ModesEachAdapterOffers) {
   struct Case {
