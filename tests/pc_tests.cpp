@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "pc/cp437.h"
 #include "pc/keys.h"
@@ -85,6 +86,34 @@ TEST(Display, ACellIsItsCharacterAndAttribute) {
     }
     EXPECT_EQ(d.cellAt(c.row, c.col), c.cell) << c.mode << ": " << c.row << "," << c.col;
     EXPECT_EQ(d.cellAt(c.row, c.col), (pc::Cell{d.charAt(c.row, c.col), d.attrAt(c.row, c.col)}));
+  }
+}
+
+TEST(Display, ARowOfCellsIsReadAndWrittenAsCellByCell) {
+  // Rows on the screen, running off either edge, or off it altogether, in
+  // text and graphics modes: the same as cellAt and poke one cell at a time.
+  const std::vector<pc::Cell> cells = {{'a', 0x1E}, {'b', 0x2F}, {'c', 0x70}, {'d', 0x07}};
+  struct Case {
+    int mode, row, col;
+  } cases[] = {{0, 3, 10}, {0, 24, 76}, {0, 5, 78}, {0, 5, -2}, {0, -1, 0}, {0, 25, 0}, {12, 3, 10}, {12, 29, 78}};
+  for (const auto& c : cases) {
+    pc::Display rows(pc::VideoClass::Vga, "no-fonts"), cellwise(pc::VideoClass::Vga, "no-fonts");
+    rows.setMode(c.mode);
+    cellwise.setMode(c.mode);
+    rows.pokeRow(c.row, c.col, cells);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      cellwise.poke(c.row, c.col + static_cast<int>(i), cells[i].ch, cells[i].attr);
+    for (int r = -1; r <= rows.rows(); ++r)
+      for (int col = -3; col <= 80; ++col)
+        ASSERT_EQ(rows.cellAt(r, col), cellwise.cellAt(r, col)) << c.mode << " " << c.row << "," << c.col;
+    std::vector<pc::Cell> read(cells.size() + 2);
+    rows.cellsAt(c.row, c.col - 1, read);
+    for (std::size_t i = 0; i < read.size(); ++i)
+      EXPECT_EQ(read[i], rows.cellAt(c.row, c.col - 1 + static_cast<int>(i))) << c.mode << " " << c.row << "," << c.col;
+    // The same row again changes nothing a frontend must redraw.
+    const auto generation = rows.generation();
+    rows.pokeRow(c.row, c.col, cells);
+    EXPECT_EQ(rows.generation(), generation) << c.mode << " " << c.row << "," << c.col;
   }
 }
 

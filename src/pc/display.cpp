@@ -1,5 +1,6 @@
 #include "pc/display.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/failure.h"
@@ -79,6 +80,33 @@ std::uint8_t Display::attrAt(int row, int col) const {
 Cell Display::cellAt(int row, int col) const {
   if (row < 0 || col < 0 || row >= rows() || col >= cols()) return Cell{' ', 0x07};
   return graphics() ? Cell{gfx_.charAt(row, col), 0x07} : text_.at(row, col);
+}
+
+// A row wholly on the text screen is copied at once: the window runtime
+// saves and restores what lies under every window it opens and closes.
+bool Display::wholeTextRow(int row, int col, std::size_t count) const {
+  return !graphics() && row >= 0 && row < TextScreen::kRows && col >= 0 &&
+         count <= static_cast<std::size_t>(TextScreen::kCols - col);
+}
+
+void Display::cellsAt(int row, int col, std::span<Cell> out) const {
+  if (wholeTextRow(row, col, out.size())) {
+    if (!out.empty()) std::copy_n(&text_.at(row, col), out.size(), out.begin());
+    return;
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = cellAt(row, col + static_cast<int>(i));
+}
+
+void Display::pokeRow(int row, int col, std::span<const Cell> cells) {
+  if (!wholeTextRow(row, col, cells.size())) {
+    for (std::size_t i = 0; i < cells.size(); ++i) poke(row, col + static_cast<int>(i), cells[i].ch, cells[i].attr);
+    return;
+  }
+  if (cells.empty()) return;
+  Cell* to = &text_.at(row, col);
+  if (std::equal(cells.begin(), cells.end(), to)) return;
+  std::copy(cells.begin(), cells.end(), to);
+  touch();
 }
 
 void Display::poke(int row, int col, std::uint8_t ch, std::uint8_t attr) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 #include "pc/font.h"
 #include "pc/graphics_screen.h"
@@ -62,7 +63,11 @@ class Display {
   std::uint8_t attrAt(int row, int col) const;
   // Both at once: {charAt, attrAt}.
   Cell cellAt(int row, int col) const;
+  // A row of cells from (row, col) on: out[i] = cellAt(row, col + i).
+  void cellsAt(int row, int col, std::span<Cell> out) const;
   void poke(int row, int col, std::uint8_t ch, std::uint8_t attr);
+  // A row of cells from (row, col) on, as poke() writes them one by one.
+  void pokeRow(int row, int col, std::span<const Cell> cells);
   void write(int row, int col, std::uint8_t ch, std::uint8_t attr);
   // Program output moved on to a new line (for the transcript).
   void noteNewline();
@@ -88,6 +93,7 @@ class Display {
  private:
   const Font& ega14() const;
   void pokeGraphics(int row, int col, std::uint8_t ch, std::uint8_t attr);
+  bool wholeTextRow(int row, int col, std::size_t count) const;
 
   VideoClass video_;
   std::filesystem::path fontDir_;
