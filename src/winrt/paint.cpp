@@ -1,6 +1,7 @@
 #include "winrt/paint.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace winrt {
 
@@ -86,8 +87,10 @@ void drawWindow(pc::Display& display, const WindowRecord& w) {
   }
 
   // Inner rows blank, then the line records at their places.
-  for (int r = top + 1; r < bottom; ++r)
-    for (int c = left + 1; c < right; ++c) put(r, c, ' ');
+  if (right - left > 1) {
+    const std::vector<pc::Cell> blank(static_cast<std::size_t>(right - left - 1), pc::Cell{' ', w.attr});
+    for (int r = top + 1; r < bottom; ++r) display.pokeRow(r, left + 1, blank);
+  }
   const std::size_t style = w.border < kBorderStyles ? w.border : 0;
   for (const auto& line : w.lines) {
     if (line.row < 1 || line.row >= w.height) continue;
