@@ -28,11 +28,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 # The shared libraries the program is linked with, as dpkg-shlibdeps finds
-# them; the fonts it draws text with; SDL2 and chafa are loaded only for a
-# window and for pictures in a terminal, and without them the terminal
-# shows the program.
+# them; the fonts it draws text with, and zlib and libpng, which it loads
+# when it first reads a font and first writes a picture; SDL2 and chafa are
+# loaded only for a window and for pictures in a terminal, and without them
+# the terminal shows the program.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data, zlib1g, libpng16-16")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, libchafa0")
 set(CPACK_GENERATOR DEB)
 include(CPack)

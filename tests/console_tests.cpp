@@ -3,8 +3,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <vector>
 
+#include "console/exact_decimal.h"
 #include "console/format.h"
 #include "console/text_fields.h"
 #include "test_support.h"
@@ -17,6 +21,68 @@ using testing_support::TestPc;
 namespace {
 
 Single bits(std::uint32_t b) { return Single(std::bit_cast<float>(b)); }
+
+TEST(ExactDecimal, EveryDigitOfTheValueAsHeld) {
+  // The expansions worked out as m * 2^e in exact decimal arithmetic.
+  struct Case {
+    Single value;
+    const char* digits;
+    int firstExponent;
+  } cases[] = {
+      {1, "1", 0},
+      {-0.5f, "5", -1},  // the sign is not the expansion's
+      {0.1f, "100000001490116119384765625", -1},  // 13421773 * 2^-27
+      {1.1f, "110000002384185791015625", 0},
+      {16777216, "16777216", 7},  // 2^24, the first integer past m
+      {bits(0x7F7FFFFF), "34028234663852885981170418348451692544", 38},  // the largest single
+      {bits(0x00800000),  // the smallest normal, 2^-126
+       "11754943508222875079687365372222456778186655567720875215087517062784172594547271728515625", -38},
+      {bits(0x007FFFFF),  // the largest subnormal: 112 digits, the most any single has
+       "1175494210692441075487029444849287348827052428745893333857174530571588870475618904265502351336181163787841796875",
+       -38},
+      {bits(0x00000001),  // the smallest single, 2^-149
+       "140129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125",
+       -45},
+  };
+  for (const auto& c : cases) {
+    const console::ExactDecimal d = console::exactDecimal(c.value.value());
+    EXPECT_EQ(d.digits, c.digits) << c.value;
+    EXPECT_EQ(d.firstExponent, c.firstExponent) << c.value;
+  }
+}
+
+// The same expansion as the C library prints it with more digits than any
+// single has, trailing zeros taken off.
+console::ExactDecimal printedExpansion(float v) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "%.120e", static_cast<double>(v));
+  console::ExactDecimal d;
+  const char* p = buf;
+  for (; *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') d.digits += *p;
+  d.firstExponent = std::atoi(p + 1);
+  while (d.digits.back() == '0') d.digits.pop_back();
+  return d;
+}
+
+TEST(ExactDecimal, AgreesWithTheCLibraryAtEveryExponent) {
+  // Every exponent field, subnormals included, with the extreme and the
+  // patterned fractions and a fixed pseudo-random sample of the others.
+  std::vector<std::uint32_t> fractions = {1, 2, 3, 0x7FFFFF, 0x7FFFFE, 0x400000, 0x400001, 0x555555, 0x2AAAAA};
+  std::uint32_t seed = 12345;
+  while (fractions.size() < 128) {
+    seed = seed * 1664525u + 1013904223u;
+    fractions.push_back(seed >> 9);
+  }
+  for (std::uint32_t exponent = 0; exponent < 255; ++exponent) {
+    for (std::uint32_t fraction : fractions) {
+      const float v = std::bit_cast<float>(exponent << 23 | fraction);
+      const console::ExactDecimal ours = console::exactDecimal(v), printed = printedExpansion(v);
+      ASSERT_EQ(ours.digits, printed.digits) << std::hex << (exponent << 23 | fraction);
+      ASSERT_EQ(ours.firstExponent, printed.firstExponent) << std::hex << (exponent << 23 | fraction);
+    }
+  }
+}
 
 TEST(FreeFormat, SevenDigitsRoundedHalfUpFromTheExactValue) {
   struct Case {

@@ -11,6 +11,7 @@
 
 #include "frontend/options.h"
 #include "frontend/picture.h"
+#include "frontend/png.h"
 #include "frontend/screenshot.h"
 #include "frontend/tty/terminal_input.h"
 #include "frontend/tty/terminal_screen.h"
@@ -117,6 +118,9 @@ TEST_F(Picture, TheCursorIsAnUnderlineInTheCellsForegroundThatBlinks) {
 TEST_F(Picture, GraphicsModesArePixelForPixel) {
   for (int mode : {9, 12}) {
     m.display.setMode(mode);
+    const auto blank = renderPicture(m.display);  // nothing drawn yet
+    EXPECT_EQ(blank.height, mode == 9 ? 350 : 480);
+    EXPECT_EQ(std::count(blank.pixels.begin(), blank.pixels.end(), 0), 640 * blank.height) << "mode " << mode;
     m.display.graphicsScreen().setPixel(639, m.display.graphicsScreen().height() - 1, 13);
     const auto p = renderPicture(m.display);
     EXPECT_EQ(p.height, mode == 9 ? 350 : 480);
@@ -218,6 +222,16 @@ TEST_F(Screenshots, TakeTheNextFreeNameAndNeverWriteOverAFile) {
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x90", 8));  // 640, 400
+}
+
+TEST_F(Screenshots, AGraphicsScreenNotYetDrawnOnIsWrittenWhole) {
+  // The headless run's picture of a chart screen just cleared: all its rows.
+  pc::GraphicsScreen g;
+  g.setMode(9, nullptr);
+  ASSERT_TRUE(frontend::writePng((folder / "blank.png").string(), g));
+  const std::string png = read(folder / "blank.png");
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x5e", 8));  // 640, 350
 }
 
 TEST_F(Screenshots, AFolderThatCannotTakeThemSaysWhy) {

@@ -8,17 +8,37 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <vector>
 
 #include "pc/cp437.h"
 #include "pc/keys.h"
 #include "pc/utf8.h"
 #include "pc/machine.h"
+#include "pc/shared_library.h"
 #include "test_support.h"
 
 namespace {
 
 using testing_support::failureOf;
+
+TEST(SharedLibrary, OpensALibraryWhenAskedAndSaysWhyNot) {
+  pc::SharedLibrary zlib("libz.so.1");
+  ASSERT_TRUE(zlib.loaded()) << zlib.error();
+  const char* (*version)() = nullptr;
+  ASSERT_TRUE(zlib.get("zlibVersion", version));
+  EXPECT_EQ(std::string(version()).substr(0, 2), "1.");
+  int (*none)() = nullptr;
+  EXPECT_FALSE(zlib.get("designer_no_such_function", none));
+  EXPECT_EQ(none, nullptr);
+  EXPECT_NE(zlib.error().find("designer_no_such_function"), std::string::npos) << zlib.error();
+
+  pc::SharedLibrary missing("libdesigner-no-such-library.so.0");
+  EXPECT_FALSE(missing.loaded());
+  EXPECT_NE(missing.error().find("libdesigner-no-such-library.so.0"), std::string::npos) << missing.error();
+  EXPECT_FALSE(missing.get("zlibVersion", version));
+}
 
 TEST(Display, ModesEachAdapterOffers) {
   struct Case {
@@ -34,17 +54,71 @@ TEST(Display, ModesEachAdapterOffers) {
     return offered ? std::nullopt : std::optional(core::FailureKind::IllegalFunctionCall);
   };
   for (const auto& c : cases) {
-    pc::Display d(c.video, pc::Font(16), pc::Font(14));
+    pc::Display d(c.video, "no-fonts");
     EXPECT_EQ(failureOf([&] { d.setMode(9); }), refusal(c.mode9));
     EXPECT_EQ(failureOf([&] { d.setMode(12); }), refusal(c.mode12));
   }
-  pc::Display d(pc::VideoClass::Vga, pc::Font(16), pc::Font(14));
+  pc::Display d(pc::VideoClass::Vga, "no-fonts");
   d.setMode(9);
   EXPECT_EQ(d.graphicsScreen().height(), 350);
   EXPECT_EQ(d.rows(), 25);
   d.setMode(12);
   EXPECT_EQ(d.graphicsScreen().height(), 480);
   EXPECT_EQ(d.rows(), 30);
+}
+
+TEST(Display, ACellIsItsCharacterAndAttribute) {
+  pc::Display d(pc::VideoClass::Vga, "no-fonts");
+  d.poke(3, 4, 'K', 0x1E);
+  struct Case {
+    int mode, row, col;
+    pc::Cell cell;
+  } cases[] = {
+      {0, 3, 4, {'K', 0x1E}},
+      {0, 3, 5, {' ', 0x07}},   // never written
+      {0, 25, 0, {' ', 0x07}},  // below the text screen
+      {0, 0, 80, {' ', 0x07}},
+      {0, -1, 0, {' ', 0x07}},
+      {12, 3, 4, {'K', 0x07}},  // the graphics modes keep no attributes
+      {12, 29, 79, {' ', 0x07}},
+      {12, 30, 0, {' ', 0x07}},
+  };
+  for (const auto& c : cases) {
+    if (c.mode != d.mode()) {
+      d.setMode(c.mode);
+      d.poke(3, 4, 'K', 0x1E);
+    }
+    EXPECT_EQ(d.cellAt(c.row, c.col), c.cell) << c.mode << ": " << c.row << "," << c.col;
+    EXPECT_EQ(d.cellAt(c.row, c.col), (pc::Cell{d.charAt(c.row, c.col), d.attrAt(c.row, c.col)}));
+  }
+}
+
+TEST(Display, ARowOfCellsIsReadAndWrittenAsCellByCell) {
+  // Rows on the screen, running off either edge, or off it altogether, in
+  // text and graphics modes: the same as cellAt and poke one cell at a time.
+  const std::vector<pc::Cell> cells = {{'a', 0x1E}, {'b', 0x2F}, {'c', 0x70}, {'d', 0x07}};
+  struct Case {
+    int mode, row, col;
+  } cases[] = {{0, 3, 10}, {0, 24, 76}, {0, 5, 78}, {0, 5, -2}, {0, -1, 0}, {0, 25, 0}, {12, 3, 10}, {12, 29, 78}};
+  for (const auto& c : cases) {
+    pc::Display rows(pc::VideoClass::Vga, "no-fonts"), cellwise(pc::VideoClass::Vga, "no-fonts");
+    rows.setMode(c.mode);
+    cellwise.setMode(c.mode);
+    rows.pokeRow(c.row, c.col, cells);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      cellwise.poke(c.row, c.col + static_cast<int>(i), cells[i].ch, cells[i].attr);
+    for (int r = -1; r <= rows.rows(); ++r)
+      for (int col = -3; col <= 80; ++col)
+        ASSERT_EQ(rows.cellAt(r, col), cellwise.cellAt(r, col)) << c.mode << " " << c.row << "," << c.col;
+    std::vector<pc::Cell> read(cells.size() + 2);
+    rows.cellsAt(c.row, c.col - 1, read);
+    for (std::size_t i = 0; i < read.size(); ++i)
+      EXPECT_EQ(read[i], rows.cellAt(c.row, c.col - 1 + static_cast<int>(i))) << c.mode << " " << c.row << "," << c.col;
+    // The same row again changes nothing a frontend must redraw.
+    const auto generation = rows.generation();
+    rows.pokeRow(c.row, c.col, cells);
+    EXPECT_EQ(rows.generation(), generation) << c.mode << " " << c.row << "," << c.col;
+  }
 }
 
 TEST(Graphics, LinesAreClippedAndXorRestores) {
@@ -102,6 +176,106 @@ TEST(Graphics, CharactersAreTheirFontsRowsInInkAndPaper) {
     }
   x.drawChar(2, 3, 'B', 6, 0, true);
   EXPECT_EQ(x.pixels(), plain);
+}
+
+TEST(Graphics, APictureNotYetDrawnOnIsBlankAtItsModesSize) {
+  // A mode just selected or a screen just cleared has its pixels made only
+  // when something is drawn; read before that, it is blank at its size.
+  const auto drawnOn = [](pc::GraphicsScreen& g) { g.line(0, 0, 639, g.height() - 1, 15); };
+  struct Case {
+    const char* what;
+    std::function<void(pc::GraphicsScreen&)> steps;
+    int height;
+  } cases[] = {
+      {"no mode selected yet", [](pc::GraphicsScreen&) {}, 480},
+      {"mode 9 selected", [](pc::GraphicsScreen& g) { g.setMode(9, nullptr); }, 350},
+      {"mode 12 selected", [](pc::GraphicsScreen& g) { g.setMode(12, nullptr); }, 480},
+      {"drawn on in mode 12, then mode 9",
+       [&](pc::GraphicsScreen& g) { g.setMode(12, nullptr); drawnOn(g); g.setMode(9, nullptr); }, 350},
+      {"drawn on in mode 9, then mode 12",
+       [&](pc::GraphicsScreen& g) { g.setMode(9, nullptr); drawnOn(g); g.setMode(12, nullptr); }, 480},
+      {"drawn on, then cleared", [&](pc::GraphicsScreen& g) { g.setMode(12, nullptr); drawnOn(g); g.clear(); }, 480},
+      {"scrolled while blank", [](pc::GraphicsScreen& g) { g.setMode(9, nullptr); g.scrollUp(0, 24); }, 350},
+  };
+  for (const auto& c : cases) {
+    pc::GraphicsScreen g;
+    c.steps(g);
+    EXPECT_EQ(g.height(), c.height) << c.what;
+    EXPECT_EQ(g.pixel(0, 0), 0) << c.what;
+    EXPECT_EQ(g.pixel(639, c.height - 1), 0) << c.what;
+    const auto& pixels = g.pixels();
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(640 * c.height)) << c.what;
+    EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), std::ssize(pixels)) << c.what;
+    // ... and once drawn on, keeps what was drawn.
+    g.setPixel(639, c.height - 1, 13);
+    EXPECT_EQ(g.pixel(639, c.height - 1), 13) << c.what;
+    EXPECT_EQ(g.pixels().back(), 13) << c.what;
+  }
+}
+
+TEST(Graphics, ScrollingMovesThePixelsWithTheText) {
+  pc::GraphicsScreen g;
+  g.setMode(9, nullptr);
+  g.setPixel(5, 14 + 3, 12);  // text row 1
+  g.scrollUp(0, 24);
+  EXPECT_EQ(g.pixel(5, 3), 12);
+  EXPECT_EQ(g.pixel(5, 14 + 3), 0);
+}
+
+TEST(Graphics, WithThePixelsOffOnlyTheCharactersAreKept) {
+  const pc::Font font = pc::Font::vga8x16(pc::Font::defaultDirectory());
+  pc::GraphicsScreen g;
+  g.setMode(12, &font);
+  g.setPixel(1, 1, 4);
+  g.setPixelsKept(false);  // what was drawn goes too
+  g.line(0, 0, 639, 479, 15);
+  g.setPixel(5, 5, 15);
+  g.putXor(10, 10, pc::PixelBlock{2, 2, {15, 15, 15, 15}});
+  EXPECT_TRUE(g.drawChar(2, 3, 'A', 14, 1));
+  EXPECT_FALSE(g.drawChar(2, 3, 'A', 14, 1, true));  // the same character: the grid is unchanged
+  EXPECT_EQ(g.charAt(2, 3), 'A');
+  g.scrollUp(0, 29);
+  EXPECT_EQ(g.charAt(1, 3), 'A');
+  const auto& pixels = g.pixels();
+  EXPECT_EQ(pixels.size(), 640u * 480u);
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), std::ssize(pixels));
+  // Turned on again, drawing draws.
+  g.setPixelsKept(true);
+  g.line(0, 0, 639, 0, 15);
+  EXPECT_EQ(g.pixel(639, 0), 15);
+}
+
+TEST(Display, GraphicsTextIsDrawnFromTheModesFont) {
+  // 8x14 cells in mode 9, 8x16 in mode 12, whichever mode came first.
+  const auto dir = pc::Font::defaultDirectory();
+  const pc::Font ega = pc::Font::ega8x14(dir), vga = pc::Font::vga8x16(dir);
+  if (!ega.loaded() || !vga.loaded()) GTEST_SKIP() << "no console fonts";
+  const std::uint8_t ch = 0x9B;  // the cent sign, which the 8x14 font takes from Latin-1
+  bool differ = false;
+  for (int y = 0; y < 14; ++y) differ = differ || ega.row(ch, y) != vga.row(ch, y);
+  ASSERT_TRUE(differ) << "the test needs a glyph the fonts draw differently";
+  const auto drawnFrom = [&](const pc::Display& d, const pc::Font& font) {  // row 2, column 3, yellow on black
+    for (int y = 0; y < font.height(); ++y)
+      for (int x = 0; x < 8; ++x)
+        if (d.graphicsScreen().pixel(24 + x, 2 * font.height() + y) != ((font.row(ch, y) & (0x80 >> x)) ? 14 : 0))
+          return false;
+    return true;
+  };
+  pc::Display d(pc::VideoClass::Vga, dir);
+  for (int mode : {9, 12, 9}) {
+    d.setMode(mode);
+    d.poke(2, 3, ch, 0x0E);
+    EXPECT_TRUE(drawnFrom(d, mode == 9 ? ega : vga)) << "mode " << mode;
+  }
+  // A character written while the pixels were off draws from its font once
+  // they are on again.
+  pc::Display off(pc::VideoClass::Vga, dir);
+  off.graphicsScreen().setPixelsKept(false);
+  off.setMode(12);
+  off.poke(2, 3, ch, 0x0E);
+  off.graphicsScreen().setPixelsKept(true);
+  off.poke(2, 3, ch, 0x0E);
+  EXPECT_TRUE(drawnFrom(off, vga));
 }
 
 TEST(Graphics, EndPointsRoundToTheNearestPixel) {

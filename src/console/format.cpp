@@ -2,37 +2,19 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "console/exact_decimal.h"
 
 namespace console {
 
 namespace {
 
-// Exact decimal digits of |v| (no leading zeros) and the power of ten of the
-// first digit. v is not zero.
-struct Digits {
-  std::string digits;
-  int firstExponent = 0;
-};
-
-Digits exactDigits(float v) {
-  char buf[200];
-  // A single has at most 105 significant decimal digits; 120 keeps them all.
-  std::snprintf(buf, sizeof buf, "%.120e", std::fabs(static_cast<double>(v)));
-  Digits d;
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') d.digits += *p;
-  d.firstExponent = std::atoi(p + 1);
-  return d;
-}
-
 // Round the digit string half up to `keep` digits (keep >= 0). A carry that
 // adds a digit increments the exponent. With keep = 0 the result is "1" (one
 // unit at the position just above) or "" (zero).
-Digits roundHalfUp(Digits d, int keep) {
+ExactDecimal roundHalfUp(ExactDecimal d, int keep) {
   if (keep < 0) {
     d.digits.clear();
     return d;
@@ -63,9 +45,9 @@ Digits roundHalfUp(Digits d, int keep) {
 }
 
 std::string twoDigitExponent(int e) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%c%02d", e < 0 ? '-' : '+', std::abs(e));
-  return buf;
+  std::string out(1, e < 0 ? '-' : '+');
+  if (std::abs(e) < 10) out += '0';
+  return out + std::to_string(std::abs(e));
 }
 
 // Exponent form of a template: `before` digits before the point, `after`
@@ -78,7 +60,7 @@ std::string exponentField(float v, int before, int after) {
   if (v == 0.0f) {
     digits.assign(static_cast<std::size_t>(significant), '0');
   } else {
-    Digits d = roundHalfUp(exactDigits(v), significant);
+    ExactDecimal d = roundHalfUp(exactDecimal(v), significant);
     digits = d.digits;
     exponent = d.firstExponent - (before - 1);
   }
@@ -96,7 +78,7 @@ std::string freeFormat(Single value) {
   const float v = value.value();
   const std::string sign = v < 0 ? "-" : " ";
   if (v == 0.0f) return " 0";
-  Digits d = roundHalfUp(exactDigits(v), 7);
+  ExactDecimal d = roundHalfUp(exactDecimal(v), 7);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   const int n = static_cast<int>(d.digits.size());
   const int e = d.firstExponent - (n - 1);  // power of ten of the last digit
@@ -142,7 +124,7 @@ std::string formatUsing(std::string_view tmpl, Single value) {
   if (v == 0.0f) {
     fraction.assign(static_cast<std::size_t>(after), '0');
   } else {
-    Digits d = exactDigits(v);
+    ExactDecimal d = exactDecimal(v);
     // Keep every digit down to the q-th decimal.
     d = roundHalfUp(d, d.firstExponent + 1 + after);
     std::string all = d.digits;

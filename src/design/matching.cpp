@@ -2,6 +2,8 @@
 // with the design flow.
 #include "design/matching.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -54,14 +56,32 @@ constexpr bool rowsConvert() {
 }
 static_assert(rowsConvert(), "every drawing row fits the screen in characters of the PC");
 
+// The rows in the characters of the PC, converted when the program is
+// compiled: looking each box-drawing character up in the code page at every
+// display of the networks is most of the work of showing them.
+struct CircuitRow {
+  std::array<char, pc::kScreenCols> bytes{};
+  std::size_t size = 0;
+  std::string_view text() const { return {bytes.data(), size}; }
+};
+constexpr auto kCircuitBytes = [] {
+  std::array<CircuitRow, std::size(kCircuitRows)> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string s = *pc::utf8ToCp437(kCircuitRows[i]);
+    std::copy(s.begin(), s.end(), rows[i].bytes.begin());
+    rows[i].size = s.size();
+  }
+  return rows;
+}();
+
 void drawCircuits(Program& p) {
   int row = 1;
-  for (auto text : kCircuitRows) {
-    const std::string s = *pc::utf8ToCp437(text);
+  for (const auto& r : kCircuitBytes) {
+    const std::string_view s = r.text();
     // Each row is printed from its leftmost character.
     const auto first = s.find_first_not_of(' ');
     p.con.locate(row++, static_cast<int>(first) + 1);
-    p.screen().line(std::string_view(s).substr(first));
+    p.screen().line(s.substr(first));
   }
 }
 

@@ -67,6 +67,10 @@ int runHeadless(const frontend::Options& opts, pc::Machine& machine, program::Pr
       return kBadUse;
     }
   }
+  // Without a folder for pictures nothing of this run ever shows a pixel (the
+  // screens and the transcript are the character grid), so none is drawn:
+  // a batch run over many devices is spared the cost of the pictures.
+  machine.display.graphicsScreen().setPixelsKept(!opts.pngDir.empty());
   try {
     frontend::HeadlessHost host(machine, *keys, {opts.transcript, opts.screens, opts.pngDir});
     po.titlePauseMs = 0;

@@ -1,14 +1,24 @@
 #include "pc/display.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/failure.h"
 
 namespace pc {
 
-Display::Display(VideoClass video, Font vga16, Font ega14)
-    : video_(video), vga16_(std::move(vga16)), ega14_(std::move(ega14)) {
+Display::Display(VideoClass video, std::filesystem::path fontDir) : video_(video), fontDir_(std::move(fontDir)) {
   text_.clear();
+}
+
+const Font& Display::textFont() const {
+  if (!vga16_) vga16_ = Font::vga8x16(fontDir_);
+  return *vga16_;
+}
+
+const Font& Display::ega14() const {
+  if (!ega14_) ega14_ = Font::ega8x14(fontDir_);
+  return *ega14_;
 }
 
 bool Display::supports(int mode) const {
@@ -26,7 +36,8 @@ void Display::setMode(int mode) {
   if (mode == 0) {
     text_.clear();
   } else {
-    gfx_.setMode(mode, mode == 9 ? &ega14_ : &vga16_);
+    // The mode's font is read when its first character is drawn (poke).
+    gfx_.setMode(mode, nullptr);
   }
   cursorRow_ = cursorCol_ = 0;
   touch();
@@ -66,18 +77,58 @@ std::uint8_t Display::attrAt(int row, int col) const {
   return text_.at(row, col).attr;
 }
 
+Cell Display::cellAt(int row, int col) const {
+  if (row < 0 || col < 0 || row >= rows() || col >= cols()) return Cell{' ', 0x07};
+  return graphics() ? Cell{gfx_.charAt(row, col), 0x07} : text_.at(row, col);
+}
+
+// A row wholly on the text screen is copied at once: the window runtime
+// saves and restores what lies under every window it opens and closes.
+bool Display::wholeTextRow(int row, int col, std::size_t count) const {
+  return !graphics() && row >= 0 && row < TextScreen::kRows && col >= 0 &&
+         count <= static_cast<std::size_t>(TextScreen::kCols - col);
+}
+
+void Display::cellsAt(int row, int col, std::span<Cell> out) const {
+  if (wholeTextRow(row, col, out.size())) {
+    if (!out.empty()) std::copy_n(&text_.at(row, col), out.size(), out.begin());
+    return;
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = cellAt(row, col + static_cast<int>(i));
+}
+
+void Display::pokeRow(int row, int col, std::span<const Cell> cells) {
+  if (!wholeTextRow(row, col, cells.size())) {
+    for (std::size_t i = 0; i < cells.size(); ++i) poke(row, col + static_cast<int>(i), cells[i].ch, cells[i].attr);
+    return;
+  }
+  if (cells.empty()) return;
+  Cell* to = &text_.at(row, col);
+  if (std::equal(cells.begin(), cells.end(), to)) return;
+  std::copy(cells.begin(), cells.end(), to);
+  touch();
+}
+
 void Display::poke(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (row < 0 || col < 0 || row >= rows() || col >= cols()) return;
-  bool changed;
   if (graphics()) {
-    // The graphics BIOS draws the glyph in the attribute's colour; bit 7
-    // combines it with the picture by exclusive-or.
-    changed = gfx_.drawChar(row, col, ch, attr & 15, 0, (attr & 0x80) != 0);
-  } else {
-    changed = text_.at(row, col) != Cell{ch, attr};
-    text_.at(row, col) = Cell{ch, attr};
+    pokeGraphics(row, col, ch, attr);
+    return;
   }
-  if (changed) touch();
+  // The text screen, written far more often (every window the runtime
+  // draws, saves and restores), on a path of its own that calls nothing.
+  Cell& cell = text_.at(row, col);
+  if (cell == Cell{ch, attr}) return;
+  cell = Cell{ch, attr};
+  touch();
+}
+
+void Display::pokeGraphics(int row, int col, std::uint8_t ch, std::uint8_t attr) {
+  // The graphics BIOS draws the glyph in the attribute's colour; bit 7
+  // combines it with the picture by exclusive-or. With the pixels off a
+  // character is only its place in the grid.
+  if (!gfx_.font() && gfx_.pixelsKept()) gfx_.setFont(mode_ == 9 ? &ega14() : &textFont());
+  if (gfx_.drawChar(row, col, ch, attr & 15, 0, (attr & 0x80) != 0)) touch();
 }
 
 void Display::write(int row, int col, std::uint8_t ch, std::uint8_t attr) {

@@ -9,9 +9,17 @@
 // the window runtime draws; write() is program output (the console and the
 // BIOS character service), which a ScreenTap sees so that a headless run can
 // keep a transcript of what the program wrote.
+//
+// The fonts are read from their folder when first drawn from: the 8x14 one
+// at the first character drawn in mode 9, the 8x16 one at the first in mode
+// 12 or when a frontend draws the text screen in pixels. A run that never
+// draws from a font never reads (and decompresses) it.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
 
 #include "pc/font.h"
 #include "pc/graphics_screen.h"
@@ -31,7 +39,7 @@ class ScreenTap {
 
 class Display {
  public:
-  Display(VideoClass video, Font vga16, Font ega14);
+  Display(VideoClass video, std::filesystem::path fontDir);
 
   VideoClass videoClass() const { return video_; }
   bool supports(int mode) const;
@@ -53,14 +61,20 @@ class Display {
 
   std::uint8_t charAt(int row, int col) const;
   std::uint8_t attrAt(int row, int col) const;
+  // Both at once: {charAt, attrAt}.
+  Cell cellAt(int row, int col) const;
+  // A row of cells from (row, col) on: out[i] = cellAt(row, col + i).
+  void cellsAt(int row, int col, std::span<Cell> out) const;
   void poke(int row, int col, std::uint8_t ch, std::uint8_t attr);
+  // A row of cells from (row, col) on, as poke() writes them one by one.
+  void pokeRow(int row, int col, std::span<const Cell> cells);
   void write(int row, int col, std::uint8_t ch, std::uint8_t attr);
   // Program output moved on to a new line (for the transcript).
   void noteNewline();
   void scrollUp(int top, int bottom);
 
   // The 8x16 font the VGA draws the text screen from.
-  const Font& textFont() const { return vga16_; }
+  const Font& textFont() const;
 
   TextScreen& text() { return text_; }
   const TextScreen& text() const { return text_; }
@@ -77,8 +91,13 @@ class Display {
   void setTap(ScreenTap* tap) { tap_ = tap; }
 
  private:
+  const Font& ega14() const;
+  void pokeGraphics(int row, int col, std::uint8_t ch, std::uint8_t attr);
+  bool wholeTextRow(int row, int col, std::size_t count) const;
+
   VideoClass video_;
-  Font vga16_, ega14_;
+  std::filesystem::path fontDir_;
+  mutable std::optional<Font> vga16_, ega14_;
   int mode_ = 0;
   int cursorRow_ = 0, cursorCol_ = 0;
   bool cursorVisible_ = false;

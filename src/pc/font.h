@@ -25,7 +25,8 @@ class Font {
   std::uint8_t row(std::uint8_t ch, int y) const { return glyphs_[ch][static_cast<std::size_t>(y)]; }
 
   // The 8x16 and 8x14 fonts from a console font folder. A missing or damaged
-  // file gives an empty font (loaded() false): text then draws as blank cells.
+  // file (or no zlib to read it with) gives an empty font (loaded() false):
+  // text then draws as blank cells.
   static Font vga8x16(const std::filesystem::path& dir);
   static Font ega8x14(const std::filesystem::path& dir);
   static std::filesystem::path defaultDirectory();

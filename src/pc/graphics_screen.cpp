@@ -36,27 +36,38 @@ void GraphicsScreen::setMode(int mode, const Font* font) {
   height_ = mode == 9 ? 350 : 480;
   cellHeight_ = mode == 9 ? 14 : 16;
   rows_ = height_ / cellHeight_;
-  pixels_.assign(static_cast<std::size_t>(kWidth * height_), 0);
+  pixels_.clear();
   chars_.assign(static_cast<std::size_t>(kCols * rows_), ' ');
 }
 
 void GraphicsScreen::clear() {
-  std::fill(pixels_.begin(), pixels_.end(), 0);
+  pixels_.clear();
   std::fill(chars_.begin(), chars_.end(), ' ');
 }
 
+void GraphicsScreen::setPixelsKept(bool kept) {
+  pixelsKept_ = kept;
+  if (!kept) pixels_ = {};
+}
+
+std::vector<std::uint8_t>& GraphicsScreen::canvas() const {
+  if (pixels_.empty()) pixels_.resize(static_cast<std::size_t>(kWidth * height_));
+  return pixels_;
+}
+
 std::uint8_t GraphicsScreen::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= kWidth || y >= height_) return 0;
+  if (x < 0 || y < 0 || x >= kWidth || y >= height_ || pixels_.empty()) return 0;
   return pixels_[static_cast<std::size_t>(y * kWidth + x)];
 }
 
 void GraphicsScreen::setPixel(int x, int y, int colour, DrawMode mode) {
-  if (x < 0 || y < 0 || x >= kWidth || y >= height_) return;
-  auto& p = pixels_[static_cast<std::size_t>(y * kWidth + x)];
+  if (!pixelsKept_ || x < 0 || y < 0 || x >= kWidth || y >= height_) return;
+  auto& p = canvas()[static_cast<std::size_t>(y * kWidth + x)];
   p = mode == DrawMode::Xor ? static_cast<std::uint8_t>((p ^ colour) & 15) : static_cast<std::uint8_t>(colour & 15);
 }
 
 void GraphicsScreen::line(double x0, double y0, double x1, double y1, int colour, DrawMode mode) {
+  if (!pixelsKept_) return;
   // Clip the ideal segment to the screen (Liang-Barsky, with half a pixel of
   // margin so that rounding still lands on the edge pixel), then step.
   const double xmin = -0.5, ymin = -0.5, xmax = kWidth - 0.5, ymax = height_ - 0.5;
@@ -116,6 +127,7 @@ PixelBlock GraphicsScreen::capture(int x0, int y0, int x1, int y1) const {
 }
 
 void GraphicsScreen::putXor(int x, int y, const PixelBlock& block) {
+  if (!pixelsKept_) return;
   for (int by = 0; by < block.height; ++by)
     for (int bx = 0; bx < block.width; ++bx)
       setPixel(x + bx, y + by, block.pixels[static_cast<std::size_t>(by * block.width + bx)], DrawMode::Xor);
@@ -142,6 +154,7 @@ bool GraphicsScreen::drawChar(int row, int col, std::uint8_t ch, int fg, int bg,
   auto& cell = chars_[static_cast<std::size_t>(row * kCols + col)];
   bool changed = cell != ch;
   cell = ch;
+  if (!pixelsKept_) return changed;
   // The cell lies wholly on the screen, so its eight pixels of a row are
   // written at once (the readout on the chart is redrawn at every step of
   // the cross). Every pixel holds a palette number below 16, so exclusive-or
@@ -150,11 +163,11 @@ bool GraphicsScreen::drawChar(int row, int col, std::uint8_t ch, int fg, int bg,
   const bool font = font_ && font_->loaded();
   const std::uint64_t ink = kEachByte * static_cast<std::uint64_t>(fg & 15);
   const std::uint64_t paper = kEachByte * static_cast<std::uint64_t>(bg & 15);
-  for (int y = 0; y < cellHeight_; ++y) {
+  std::uint8_t* p = &canvas()[static_cast<std::size_t>(row * cellHeight_ * kWidth + col * 8)];
+  for (int y = 0; y < cellHeight_; ++y, p += kWidth) {
     const std::uint8_t bits = font ? font_->row(ch, y) : 0;
     const std::uint64_t mask = kRowMask[bits];
     std::uint64_t before;
-    std::uint8_t* p = &pixels_[static_cast<std::size_t>((row * cellHeight_ + y) * kWidth + col * 8)];
     std::memcpy(&before, p, 8);
     const std::uint64_t after = xorText ? before ^ (ink & mask) : (ink & mask) | (paper & ~mask);
     std::memcpy(p, &after, 8);
@@ -164,13 +177,13 @@ bool GraphicsScreen::drawChar(int row, int col, std::uint8_t ch, int fg, int bg,
 }
 
 void GraphicsScreen::scrollUp(int top, int bottom) {
-  const int rowPixels = kWidth * cellHeight_;
-  for (int r = top; r < bottom; ++r) {
-    std::copy_n(pixels_.begin() + (r + 1) * rowPixels, rowPixels, pixels_.begin() + r * rowPixels);
-    std::copy_n(chars_.begin() + (r + 1) * kCols, kCols, chars_.begin() + r * kCols);
-  }
-  std::fill_n(pixels_.begin() + bottom * rowPixels, rowPixels, 0);
+  for (int r = top; r < bottom; ++r) std::copy_n(chars_.begin() + (r + 1) * kCols, kCols, chars_.begin() + r * kCols);
   std::fill_n(chars_.begin() + bottom * kCols, kCols, ' ');
+  if (pixels_.empty()) return;  // a blank picture scrolls to itself
+  const int rowPixels = kWidth * cellHeight_;
+  for (int r = top; r < bottom; ++r)
+    std::copy_n(pixels_.begin() + (r + 1) * rowPixels, rowPixels, pixels_.begin() + r * rowPixels);
+  std::fill_n(pixels_.begin() + bottom * rowPixels, rowPixels, 0);
 }
 
 }  // namespace pc

@@ -8,6 +8,17 @@
 // the BIOS font into character cells (8x14 in mode 9, 8x16 in mode 12). The
 // characters written are also kept as a grid, so a headless run can show the
 // captions and readouts on the chart as text.
+//
+// Selecting a mode or clearing the screen leaves the pixels unmade: they are
+// all zero, and are made when something is first drawn or they are read. The
+// start-up's probe of modes 9 and 12 then clears nothing, and a run that
+// stays on the text screen never makes the 300 KB of a picture.
+//
+// A host that shows no picture at all (a headless run that writes no PNG
+// files) turns the pixels off: then nothing is drawn into them and only the
+// character grid is kept. Making a picture's 300 KB costs a fresh process
+// more than drawing into it (every page of it is a page fault), and a batch
+// run of a design with its chart pays that once per device for nothing.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +49,15 @@ class GraphicsScreen {
   static constexpr int kWidth = 640;
   static constexpr int kCols = kScreenCols;
 
-  // mode 9 or 12; clears the screen.
+  // mode 9 or 12; clears the screen. Characters are drawn from the font
+  // (blank without one).
   void setMode(int mode, const Font* font);
+  const Font* font() const { return font_; }
+  void setFont(const Font* font) { font_ = font; }
+  // Whether the pixels are drawn (the default). Turning them off leaves a
+  // blank picture; it is for a host to decide before anything is drawn.
+  void setPixelsKept(bool kept);
+  bool pixelsKept() const { return pixelsKept_; }
   int height() const { return height_; }
   int rows() const { return rows_; }
   int cellHeight() const { return cellHeight_; }
@@ -54,21 +72,28 @@ class GraphicsScreen {
 
   // Text cell at a 0-based text row and column: glyph in the foreground
   // colour on the background colour (exclusive-or when xorText). Returns
-  // whether any pixel or the character grid changed.
+  // whether any pixel or the character grid changed (the grid alone while
+  // the pixels are off).
   bool drawChar(int row, int col, std::uint8_t ch, int fg, int bg, bool xorText = false);
   std::uint8_t charAt(int row, int col) const { return chars_[static_cast<std::size_t>(row * kCols + col)]; }
   // The text grid moves up one row, with the pixels behind it.
   void scrollUp(int top, int bottom);
   void clear();
 
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // One palette number per pixel, row by row (made here if still unmade).
+  const std::vector<std::uint8_t>& pixels() const { return canvas(); }
 
  private:
+  // The pixels, made (all zero) when unmade.
+  std::vector<std::uint8_t>& canvas() const;
+
   int height_ = 480;
   int rows_ = 30;
   int cellHeight_ = 16;
   const Font* font_ = nullptr;
-  std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(640 * 480);
+  bool pixelsKept_ = true;
+  // Empty while unmade; the memory stays for the next mode of the same size.
+  mutable std::vector<std::uint8_t> pixels_;
   std::vector<std::uint8_t> chars_ = std::vector<std::uint8_t>(kCols * 30, ' ');
 };
 

@@ -9,7 +9,7 @@ std::filesystem::path fontDirOf(const MachineConfig& c) {
 }  // namespace
 
 Machine::Machine(const MachineConfig& config)
-    : display(config.video, Font::vga8x16(fontDirOf(config)), Font::ega8x14(fontDirOf(config))),
+    : display(config.video, fontDirOf(config)),
       video(display),
       printer(config.printer),
       disk(config.diskRoot),

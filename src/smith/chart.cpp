@@ -6,6 +6,8 @@
 // so that point markers are drawn quickly and large circles still look round.
 #include "smith/smith.h"
 
+#include <utility>
+
 #include "pc/colours.h"
 
 namespace program {
@@ -125,6 +127,9 @@ std::vector<ChartLine> smithChartLines(const ChartGeometry& g) {
 
 void drawSmithChart(console::Console& con, const ChartGeometry& g) {
   con.setMode(static_cast<int>(core::roundHalfEven(g.screenMode)));
+  // The grid is the same on every chart and its arithmetic cannot fail: where
+  // no pixel is drawn (a headless run without pictures) it is not worked out.
+  if (!std::as_const(con.machine().display).graphicsScreen().pixelsKept()) return;
   drawLines(con, smithChartLines(g));
 }
 

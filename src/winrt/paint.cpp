@@ -1,6 +1,7 @@
 #include "winrt/paint.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace winrt {
 
@@ -47,19 +48,18 @@ bool isRule(std::uint8_t ch) { return ch == kSingleRule || ch == kDoubleRule; }
 const BorderChars& borderChars(std::uint8_t style) { return kBorders[style < kBorderStyles ? style : 0]; }
 
 SavedCells saveCells(const pc::Display& display, const Area& area) {
-  SavedCells saved{area, {}};
-  saved.cells.reserve(static_cast<std::size_t>(std::max(0, area.rows * area.width)));
+  const auto width = static_cast<std::size_t>(std::max(0, area.width));
+  SavedCells saved{area, std::vector<pc::Cell>(width * static_cast<std::size_t>(std::max(0, area.rows)))};
   for (int r = 0; r < area.rows; ++r)
-    for (int c = 0; c < area.width; ++c)
-      saved.cells.push_back({display.charAt(area.top + r, area.left + c), display.attrAt(area.top + r, area.left + c)});
+    display.cellsAt(area.top + r, area.left, std::span(saved.cells).subspan(static_cast<std::size_t>(r) * width, width));
   return saved;
 }
 
 void restoreCells(pc::Display& display, const SavedCells& saved) {
-  std::size_t i = 0;
+  const auto width = static_cast<std::size_t>(std::max(0, saved.area.width));
   for (int r = 0; r < saved.area.rows; ++r)
-    for (int c = 0; c < saved.area.width; ++c, ++i)
-      display.poke(saved.area.top + r, saved.area.left + c, saved.cells[i].ch, saved.cells[i].attr);
+    display.pokeRow(saved.area.top + r, saved.area.left,
+                    std::span(saved.cells).subspan(static_cast<std::size_t>(r) * width, width));
 }
 
 void drawWindow(pc::Display& display, const WindowRecord& w) {
@@ -87,8 +87,10 @@ void drawWindow(pc::Display& display, const WindowRecord& w) {
   }
 
   // Inner rows blank, then the line records at their places.
-  for (int r = top + 1; r < bottom; ++r)
-    for (int c = left + 1; c < right; ++c) put(r, c, ' ');
+  if (right - left > 1) {
+    const std::vector<pc::Cell> blank(static_cast<std::size_t>(right - left - 1), pc::Cell{' ', w.attr});
+    for (int r = top + 1; r < bottom; ++r) display.pokeRow(r, left + 1, blank);
+  }
   const std::size_t style = w.border < kBorderStyles ? w.border : 0;
   for (const auto& line : w.lines) {
     if (line.row < 1 || line.row >= w.height) continue;

@@ -44,7 +44,8 @@ HeadlessHost::HeadlessHost(pc::Machine& machine, std::istream& keys, const Headl
     if (ec || !std::filesystem::is_directory(outputs_.pngDir))
       throw OutputFailed("cannot write pictures into " + outputs_.pngDir + (ec ? ": " + ec.message() : ": not a folder"));
   }
-  machine_.display.setTap(this);
+  // The display tells what the program writes only for the transcript.
+  if (transcript_.is_open()) machine_.display.setTap(this);
 }
 
 HeadlessHost::~HeadlessHost() {

@@ -2,14 +2,17 @@
 // program starts: the window's SDL2 and the terminal's chafa bring dozens of
 // libraries with them (audio, Wayland, X11, D-Bus, GLib) that a headless
 // run, or a terminal showing no picture, never uses, and loading them was
-// most of a short run's time.
+// most of a short run's time. libpng (for pictures written) and zlib (for
+// the fonts drawn from) are loaded so too: a headless run that writes no
+// pictures needs neither, and loading and relocating a library costs a
+// short run more than most of its work.
 #pragma once
 
 #include <dlfcn.h>
 
 #include <string>
 
-namespace frontend {
+namespace pc {
 
 class SharedLibrary {
  public:
@@ -52,4 +55,4 @@ class SharedLibrary {
   std::string error_;
 };
 
-}  // namespace frontend
+}  // namespace pc
