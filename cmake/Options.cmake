@@ -16,8 +16,11 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 
+# The sanitized build is for finding faults, not for speed: -O1 and line
+# tables build it in well under half the time of -O2 with full debug
+# information, and the sanitizers' reports still name file and line.
 if(DESIGNER_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_compile_options(-O1 -g1 -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
 endif()
 

@@ -240,7 +240,7 @@ TEST_F(Screenshots, AFolderThatCannotTakeThemSaysWhy) {
   EXPECT_NE(none.error, "");
   // A folder full to SCREEN999.PNG has no name left.
   for (int n = 1; n <= 999; ++n) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "SCREEN%02d.PNG", n);
     std::ofstream(folder / name) << "";
   }

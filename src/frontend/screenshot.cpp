@@ -32,7 +32,7 @@ Screenshot saveScreenshot(const Picture& picture, const std::filesystem::path& f
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) taken.insert(upper(entry.path().filename().string()));
   if (ec) return {{}, folder.string() + ": " + ec.message()};
   for (int n = 1; n <= kLastNumber; ++n) {
-    char name[16];
+    char name[24];  // room for any int, though n stops at kLastNumber
     std::snprintf(name, sizeof name, "SCREEN%02d.PNG", n);
     if (taken.count(name)) continue;
     const std::filesystem::path path = folder / name;

@@ -10,6 +10,7 @@
 #include "frontend/png.h"
 #include "frontend/screen_text.h"
 #include "pc/cp437.h"
+#include "pc/screen_size.h"
 
 namespace frontend {
 
@@ -134,8 +135,8 @@ void HeadlessHost::onWrite(int row, int col, std::uint8_t ch) {
   wroteAny_ = true;
   lastRow_ = row;
   lastCol_ = col;
-  expectRow_ = col + 1 >= 80 ? row + 1 : row;
-  expectCol_ = col + 1 >= 80 ? 0 : col + 1;
+  expectRow_ = col + 1 >= pc::kScreenCols ? row + 1 : row;
+  expectCol_ = col + 1 >= pc::kScreenCols ? 0 : col + 1;
 }
 
 void HeadlessHost::onNewline() {

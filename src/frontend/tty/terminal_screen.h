@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "pc/display.h"
+#include "pc/screen_size.h"
 
 namespace frontend::tty {
 
@@ -57,8 +58,8 @@ struct TermCell {
 
 class TerminalScreen {
  public:
-  static constexpr int kMinRows = 25;
-  static constexpr int kMinCols = 80;
+  static constexpr int kMinRows = pc::kTextRows;
+  static constexpr int kMinCols = pc::kScreenCols;
 
   explicit TerminalScreen(TerminalLook look = {});
   ~TerminalScreen();
