@@ -13,9 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// No data file of any of the three forms comes near this.
-constexpr std::uintmax_t kMaxStartFileBytes = 32u << 20;
-
 constexpr const char* kWithout = "; starting without a data set";
 
 // What a failure of the classic readers means for a file read whole.
@@ -42,7 +39,7 @@ StartFile readStartFile(const std::string& path) {
     note(std::string(fs::exists(path, ec) ? "not a file" : "no such file") + kWithout);
     return out;
   }
-  if (fs::file_size(path, ec) > kMaxStartFileBytes || ec) {
+  if (fs::file_size(path, ec) > kMaxDataFileBytes || ec) {
     note(std::string("too large to be a data file") + kWithout);
     return out;
   }

@@ -45,6 +45,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,11 @@ struct TouchstoneFile {
   std::vector<NoisePoint> noise;
   TouchstoneOrigin origin;
 };
+
+// The largest data file read into memory, of any form: no two-port data file
+// comes near it (1601 frequencies take 200 KB), and a larger one is refused
+// rather than read whole.
+inline constexpr std::uintmax_t kMaxDataFileBytes = 32u << 20;
 
 struct TouchstoneError {
   int line = 0;  // 1-based; 0 for the file as a whole

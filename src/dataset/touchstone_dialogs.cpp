@@ -22,9 +22,6 @@ using console::AfterInput;
 
 namespace {
 
-// No two-port data file comes near this: 1601 frequencies take 200 KB.
-constexpr std::uintmax_t kMaxTouchstoneBytes = 32u << 20;
-
 constexpr std::string_view kAsItWas = "The data set in memory is as it was.";
 
 bool hasFolder(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
@@ -126,7 +123,7 @@ void showTouchstoneFiles(Program& p) {
     }
     padTo(row, 34);
     try {
-      const auto bytes = p.machine.disk.readByOwnName(name, kMaxTouchstoneBytes);
+      const auto bytes = p.machine.disk.readByOwnName(name, kMaxDataFileBytes);
       const auto read = bytes ? readTouchstone(*bytes) : TouchstoneRead{};
       if (!bytes) {
         row += "  too large to be two-port data";
@@ -307,7 +304,7 @@ void readTouchstoneFile(Program& p) {
     if (!name) continue;
     std::optional<std::string> bytes;
     try {
-      bytes = p.machine.disk.readByOwnName(*name, kMaxTouchstoneBytes);
+      bytes = p.machine.disk.readByOwnName(*name, kMaxDataFileBytes);
     } catch (const core::RuntimeFailure& f) {
       p.screen().line(*name + ": " + diskReason(f) + ".");
       continue;
