@@ -1,6 +1,8 @@
 // What the frontends share: the display's change count, the monitor's
-// picture, typed text, and what a terminal is sent.
+// picture, typed text, and what a terminal is sent; and what this
+// platform's hosts supply: the print command.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,11 +14,13 @@
 #include "frontend/options.h"
 #include "frontend/picture.h"
 #include "frontend/png.h"
+#include "frontend/print_command.h"
 #include "frontend/screenshot.h"
 #include "frontend/tty/terminal_input.h"
 #include "frontend/tty/terminal_screen.h"
 #include "frontend/typed_text.h"
 #include "pc/machine.h"
+#include "test_support.h"
 
 namespace {
 
@@ -24,6 +28,7 @@ using frontend::BlinkPhase;
 using frontend::renderPicture;
 using frontend::tty::PictureKind;
 using frontend::tty::TerminalScreen;
+using testing_support::failureOf;
 
 void write(pc::Display& d, int row, int col, const std::string& s, std::uint8_t attr) {
   for (std::size_t i = 0; i < s.size(); ++i) d.write(row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), attr);
@@ -518,6 +523,51 @@ TEST_F(TerminalPictures, WithoutChafaTheCharactersStillShow) {
   for (int c = 0; c < 27; ++c) caption += screen.cells()[static_cast<std::size_t>(c)].ch;
   EXPECT_EQ(caption, U"Point to load and press '+'");
   EXPECT_EQ(screen.cells()[static_cast<std::size_t>(15 * 80 + 30)].ch, U' ');
+}
+
+// -------------------------------------------------------- host services
+
+TEST(Printer, APrintCommandIsOneJobPerPrintoutAndItsFailureIsADeviceFault) {
+  const auto got = std::filesystem::temp_directory_path() / ("designer-print-job-" + std::to_string(::getpid()));
+  auto received = [&] {
+    std::ifstream in(got, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  struct Case {
+    std::string command;
+    bool fails;
+  } cases[] = {
+      {"cat > " + got.string(), false},
+      {"cat > " + got.string() + "; exit 3", true},      // took it all, then failed
+      {"cat > " + got.string() + "; kill -9 $$", true},  // killed
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(got);
+    pc::Printer printer(frontend::printerSink("|" + c.command));
+    console::PrinterOut out(printer);
+    out.line("Gmag= 15.2 dB");
+    if (c.fails) {
+      EXPECT_EQ(failureOf([&] { out.endJob(); }), core::FailureKind::DeviceFault) << c.command;
+    } else {
+      out.endJob();
+    }
+    // The job has ended: the command has its whole input and is gone.
+    EXPECT_EQ(received(), "Gmag= 15.2 dB\r\n") << c.command;
+    EXPECT_NO_THROW(out.endJob()) << "no job is open now";
+  }
+  std::filesystem::remove(got);
+
+  // A command that exits at once, before or after the line reached it: a
+  // fault every time, at the line or at the end of the job.
+  pc::Printer gone(frontend::printerSink("|exit 1"));
+  console::PrinterOut out(gone);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(failureOf([&] {
+                out.line("x");
+                out.endJob();
+              }),
+              core::FailureKind::DeviceFault);
+  }
 }
 
 TEST(Options, OneDataFileToStartWith) {

@@ -346,7 +346,7 @@ TEST(Printer, LinesEndInCrLfAndAFaultIsADeviceFault) {
   const auto file = std::filesystem::temp_directory_path() / "designer-printer-test.txt";
   std::filesystem::remove(file);
   {
-    pc::Printer printer(file.string());
+    pc::Printer printer(std::make_shared<pc::PrinterFile>(file));
     console::PrinterOut out(printer);
     out.line("Load Z is ", core::Single(100), " j", core::Single(20));
     out.formFeed();
@@ -356,51 +356,10 @@ TEST(Printer, LinesEndInCrLfAndAFaultIsADeviceFault) {
   EXPECT_EQ(text, "Load Z is  100  j 20 \r\n\f\r\n");
   std::filesystem::remove(file);
 
-  pc::Printer offline("/nonexistent-folder/printer.txt");
+  pc::Printer offline(std::make_shared<pc::PrinterFile>("/nonexistent-folder/printer.txt"));
   EXPECT_EQ(failureOf([&] { offline.write("x"); }), core::FailureKind::DeviceFault);
-}
-
-TEST(Printer, APrintCommandIsOneJobPerPrintoutAndItsFailureIsADeviceFault) {
-  const auto got = std::filesystem::temp_directory_path() / ("designer-print-job-" + std::to_string(::getpid()));
-  auto received = [&] {
-    std::ifstream in(got, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
-  struct Case {
-    std::string command;
-    bool fails;
-  } cases[] = {
-      {"cat > " + got.string(), false},
-      {"cat > " + got.string() + "; exit 3", true},      // took it all, then failed
-      {"cat > " + got.string() + "; kill -9 $$", true},  // killed
-  };
-  for (const auto& c : cases) {
-    std::filesystem::remove(got);
-    pc::Printer printer("|" + c.command);
-    console::PrinterOut out(printer);
-    out.line("Gmag= 15.2 dB");
-    if (c.fails) {
-      EXPECT_EQ(testing_support::failureOf([&] { out.endJob(); }), core::FailureKind::DeviceFault) << c.command;
-    } else {
-      out.endJob();
-    }
-    // The job has ended: the command has its whole input and is gone.
-    EXPECT_EQ(received(), "Gmag= 15.2 dB\r\n") << c.command;
-    EXPECT_NO_THROW(out.endJob()) << "no job is open now";
-  }
-  std::filesystem::remove(got);
-
-  // A command that exits at once, before or after the line reached it: a
-  // fault every time, at the line or at the end of the job.
-  pc::Printer gone("|exit 1");
-  console::PrinterOut out(gone);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(testing_support::failureOf([&] {
-                out.line("x");
-                out.endJob();
-              }),
-              core::FailureKind::DeviceFault);
-  }
+  pc::Printer none(nullptr);  // no printer attached
+  EXPECT_EQ(failureOf([&] { none.write("x"); }), core::FailureKind::DeviceFault);
 }
 
 // ------------------------------------------------------------ saving

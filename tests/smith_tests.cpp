@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <string>
 
 #include "design/stability.h"
@@ -30,7 +31,7 @@ struct Bench {
       : machine(config()), con(machine), geometry(chartAt(screenMode == 12 ? 240 : 175)) {}
   static pc::MachineConfig config() {
     pc::MachineConfig c;
-    c.printer = "/dev/null";
+    c.printer = std::make_shared<pc::PrinterFile>("/dev/null");
     return c;
   }
   void chart() { drawSmithChart(con, geometry); }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ inline void expectThreeFigures(double actual, double expected, const std::string
 inline pc::MachineConfig testConfig(const std::filesystem::path& root = std::filesystem::temp_directory_path()) {
   pc::MachineConfig c;
   c.diskRoot = root;
-  c.printer = (root / "designer-test-printer.txt").string();
+  c.printer = std::make_shared<pc::PrinterFile>(root / "designer-test-printer.txt");
   return c;
 }
 

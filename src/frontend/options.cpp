@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frontend/print_command.h"
 #include "pc/clock.h"
 
 namespace frontend {
@@ -61,7 +62,7 @@ const char* versionText() { return "designer " DESIGNER_VERSION "\n"; }
 pc::MachineConfig machineConfig(const Options& options) {
   pc::MachineConfig config;
   config.video = options.video;
-  config.printer = options.printer;
+  config.printer = printerSink(options.printer);
   config.fixedClock = options.clock;
   config.diskRoot = std::filesystem::current_path();
   return config;

@@ -4,8 +4,8 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
-#include <string>
 
 #include "pc/bios_video.h"
 #include "pc/clock.h"
@@ -19,7 +19,7 @@ namespace pc {
 
 struct MachineConfig {
   VideoClass video = VideoClass::Vga;
-  std::string printer = "printer.txt";
+  std::shared_ptr<const PrinterSink> printer = std::make_shared<PrinterFile>("printer.txt");
   std::optional<std::tm> fixedClock;
   std::filesystem::path diskRoot = ".";
   std::filesystem::path fontDir;  // empty: the system's console fonts
