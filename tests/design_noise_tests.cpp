@@ -322,6 +322,7 @@ struct Flow {
     std::filesystem::create_directories(dir);
     pc::MachineConfig c;
     c.printer = std::make_shared<pc::PrinterFile>(dir / "printer.txt");
+    c.fonts = frontend::consoleFonts();
     c.fixedClock = pc::Clock::parse("1992-02-03 14:05:09");
     return c;
   }

@@ -62,6 +62,7 @@ struct Session {
     std::filesystem::create_directories(dir);
     pc::MachineConfig c;
     c.printer = std::make_shared<pc::PrinterFile>(dir / "printer.txt");
+    c.fonts = frontend::consoleFonts();
     c.fixedClock = pc::Clock::parse("1992-02-03 14:05:09");
     return c;
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "design/stability.h"
+#include "frontend/console_fonts.h"
 #include "key_queue.h"
 #include "smith/cross.h"
 #include "smith/marks.h"
@@ -32,6 +33,7 @@ struct Bench {
   static pc::MachineConfig config() {
     pc::MachineConfig c;
     c.printer = std::make_shared<pc::PrinterFile>("/dev/null");
+    c.fonts = frontend::consoleFonts();
     return c;
   }
   void chart() { drawSmithChart(con, geometry); }

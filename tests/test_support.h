@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "frontend/console_fonts.h"
 #include "frontend/screen_text.h"
 #include "pc/machine.h"
 
@@ -52,6 +53,7 @@ inline pc::MachineConfig testConfig(const std::filesystem::path& root = std::fil
   pc::MachineConfig c;
   c.diskRoot = root;
   c.printer = std::make_shared<pc::PrinterFile>(root / "designer-test-printer.txt");
+  c.fonts = frontend::consoleFonts();
   return c;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frontend/console_fonts.h"
 #include "frontend/print_command.h"
 #include "pc/clock.h"
 
@@ -65,6 +66,7 @@ pc::MachineConfig machineConfig(const Options& options) {
   config.printer = printerSink(options.printer);
   config.fixedClock = options.clock;
   config.diskRoot = std::filesystem::current_path();
+  config.fonts = consoleFonts();
   return config;
 }
 
