@@ -17,6 +17,7 @@
 
 #include "console/console.h"
 #include "frontend/options.h"
+#include "frontend/tty/chafa_picture.h"
 #include "frontend/tty/terminal_screen.h"
 #include "pc/machine.h"
 #include "smith/smith.h"
@@ -75,7 +76,7 @@ struct Chart {
 void terminalKeyEcho(benchmark::State& state) {
   pc::Machine m(frontend::machineConfig({}));
   promptScreen(m);
-  TerminalScreen screen({PictureKind::Symbols, false});
+  TerminalScreen screen({PictureKind::Symbols, false}, frontend::tty::chafaPictures());
   screen.resize({30, 100, 8, 16});
   screen.update(m.display);
   std::size_t bytes = 0;
@@ -92,7 +93,7 @@ void terminalCrossMove(benchmark::State& state) {
   pc::Machine m(frontend::machineConfig({}));
   Chart chart(m);
   const auto kind = static_cast<PictureKind>(state.range(0));
-  TerminalScreen screen({kind, false});
+  TerminalScreen screen({kind, false}, frontend::tty::chafaPictures());
   screen.resize({31, 100, 8, 16});
   state.SetLabel(kind == PictureKind::Symbols ? "braille" : kind == PictureKind::Sixel ? "sixel" : "kitty");
   const std::size_t whole = screen.update(m.display).size();
@@ -118,7 +119,7 @@ void terminalWholeChart(benchmark::State& state) {
   console::Console con(m);
   const auto kind = static_cast<PictureKind>(state.range(0));
   state.SetLabel(kind == PictureKind::Symbols ? "braille" : kind == PictureKind::Sixel ? "sixel" : "kitty");
-  TerminalScreen screen({kind, false});
+  TerminalScreen screen({kind, false}, frontend::tty::chafaPictures());
   screen.resize({31, 100, 8, 16});
   int i = 0;
   for (auto _ : state) {

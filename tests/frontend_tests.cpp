@@ -21,6 +21,7 @@
 #include "frontend/psf_fonts.h"
 #include "frontend/shared_library.h"
 #include "frontend/screenshot.h"
+#include "frontend/tty/chafa_picture.h"
 #include "frontend/tty/terminal_input.h"
 #include "frontend/tty/terminal_screen.h"
 #include "frontend/typed_text.h"
@@ -456,13 +457,14 @@ class TerminalPictures : public ::testing::Test {
     g.line(319, 100, 319, 380, 2);
     write(m.display, 0, 0, "Point to load and press '+'", 0x0F);
   }
-  bool have(PictureKind) { return TerminalScreen::picturesAvailable(); }
+  bool have(PictureKind) { return pictures && pictures->available(); }
+  const frontend::tty::PictureDrawer* pictures = frontend::tty::chafaPictures();
   pc::Machine m{frontend::machineConfig({})};
 };
 
 TEST_F(TerminalPictures, SymbolsDrawTheLinesAndKeepTheCaptionsAsText) {
   if (!have(PictureKind::Symbols)) GTEST_SKIP() << "built without chafa";
-  TerminalScreen screen({PictureKind::Symbols, false});
+  TerminalScreen screen({PictureKind::Symbols, false}, pictures);
   screen.resize({30, 80, 0, 0});
   screen.update(m.display);
   std::u32string caption;
@@ -487,7 +489,7 @@ TEST_F(TerminalPictures, SymbolsDrawTheLinesAndKeepTheCaptionsAsText) {
 
 TEST_F(TerminalPictures, SixelBandsAreSentOnlyWhenTheirPixelsChange) {
   if (!have(PictureKind::Sixel)) GTEST_SKIP() << "built without chafa";
-  TerminalScreen screen({PictureKind::Sixel, false});
+  TerminalScreen screen({PictureKind::Sixel, false}, pictures);
   screen.resize({31, 80, 8, 16});
   const std::string first = screen.update(m.display);
   EXPECT_EQ(count(first, "\x1bP"), 1u);  // one picture of all the rows
@@ -502,7 +504,7 @@ TEST_F(TerminalPictures, SixelBandsAreSentOnlyWhenTheirPixelsChange) {
 
 TEST_F(TerminalPictures, KittyBandsAreReplacedByNumber) {
   if (!have(PictureKind::Kitty)) GTEST_SKIP() << "built without chafa";
-  TerminalScreen screen({PictureKind::Kitty, false});
+  TerminalScreen screen({PictureKind::Kitty, false}, pictures);
   screen.resize({31, 80, 8, 16});
   screen.update(m.display);
   m.display.graphicsScreen().setPixel(50, 100, 14);
@@ -514,7 +516,7 @@ TEST_F(TerminalPictures, KittyBandsAreReplacedByNumber) {
 
 TEST_F(TerminalPictures, WithoutTheCellsPixelsSymbolsStandIn) {
   if (!have(PictureKind::Sixel)) GTEST_SKIP() << "built without chafa";
-  TerminalScreen screen({PictureKind::Sixel, false});
+  TerminalScreen screen({PictureKind::Sixel, false}, pictures);
   screen.resize({31, 80, 0, 0});
   EXPECT_EQ(screen.pictureKind(), PictureKind::Symbols);
   EXPECT_EQ(screen.update(m.display).find("\x1bP"), std::string::npos);
