@@ -16,6 +16,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "frontend/options.h"
+#include "frontend/tty/chafa_picture.h"
 #include "frontend/tty/terminal_screen.h"
 #include "pc/machine.h"
 #include "smith/smith.h"
@@ -72,9 +74,9 @@ struct Chart {
 };
 
 void terminalKeyEcho(benchmark::State& state) {
-  pc::Machine m({});
+  pc::Machine m(frontend::machineConfig({}));
   promptScreen(m);
-  TerminalScreen screen({PictureKind::Symbols, false});
+  TerminalScreen screen({PictureKind::Symbols, false}, frontend::tty::chafaPictures());
   screen.resize({30, 100, 8, 16});
   screen.update(m.display);
   std::size_t bytes = 0;
@@ -88,10 +90,10 @@ void terminalKeyEcho(benchmark::State& state) {
 BENCHMARK(terminalKeyEcho);
 
 void terminalCrossMove(benchmark::State& state) {
-  pc::Machine m({});
+  pc::Machine m(frontend::machineConfig({}));
   Chart chart(m);
   const auto kind = static_cast<PictureKind>(state.range(0));
-  TerminalScreen screen({kind, false});
+  TerminalScreen screen({kind, false}, frontend::tty::chafaPictures());
   screen.resize({31, 100, 8, 16});
   state.SetLabel(kind == PictureKind::Symbols ? "braille" : kind == PictureKind::Sixel ? "sixel" : "kitty");
   const std::size_t whole = screen.update(m.display).size();
@@ -113,11 +115,11 @@ BENCHMARK(terminalCrossMove)
 // A new chart coming onto the screen (the terminal has shown charts
 // before, so chafa's one-time set-up is not in it).
 void terminalWholeChart(benchmark::State& state) {
-  pc::Machine m({});
+  pc::Machine m(frontend::machineConfig({}));
   console::Console con(m);
   const auto kind = static_cast<PictureKind>(state.range(0));
   state.SetLabel(kind == PictureKind::Symbols ? "braille" : kind == PictureKind::Sixel ? "sixel" : "kitty");
-  TerminalScreen screen({kind, false});
+  TerminalScreen screen({kind, false}, frontend::tty::chafaPictures());
   screen.resize({31, 100, 8, 16});
   int i = 0;
   for (auto _ : state) {
@@ -146,7 +148,7 @@ std::unique_ptr<frontend::SdlHost> window(pc::Machine& m, benchmark::State& stat
 }
 
 void windowKeyEcho(benchmark::State& state) {
-  pc::Machine m({});
+  pc::Machine m(frontend::machineConfig({}));
   promptScreen(m);
   auto host = window(m, state);
   if (!host) return;
@@ -161,7 +163,7 @@ void windowKeyEcho(benchmark::State& state) {
 BENCHMARK(windowKeyEcho)->Unit(benchmark::kMicrosecond);
 
 void windowCrossMove(benchmark::State& state) {
-  pc::Machine m({});
+  pc::Machine m(frontend::machineConfig({}));
   Chart chart(m);
   auto host = window(m, state);
   if (!host) return;

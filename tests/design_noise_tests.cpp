@@ -321,7 +321,8 @@ struct Flow {
   static pc::MachineConfig config(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
     pc::MachineConfig c;
-    c.printer = (dir / "printer.txt").string();
+    c.printer = std::make_shared<pc::PrinterFile>(dir / "printer.txt");
+    c.fonts = frontend::consoleFonts();
     c.fixedClock = pc::Clock::parse("1992-02-03 14:05:09");
     return c;
   }

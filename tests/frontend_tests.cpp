@@ -1,22 +1,32 @@
 // What the frontends share: the display's change count, the monitor's
-// picture, typed text, and what a terminal is sent.
+// picture, typed text, what a terminal is sent, the fonts; and what this
+// platform's hosts supply: libraries loaded when needed, the print command.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "frontend/console_fonts.h"
 #include "frontend/options.h"
 #include "frontend/picture.h"
 #include "frontend/png.h"
+#include "frontend/print_command.h"
+#include "frontend/psf_fonts.h"
+#include "frontend/shared_library.h"
 #include "frontend/screenshot.h"
+#include "frontend/tty/chafa_picture.h"
 #include "frontend/tty/terminal_input.h"
 #include "frontend/tty/terminal_screen.h"
 #include "frontend/typed_text.h"
 #include "pc/machine.h"
+#include "test_support.h"
 
 namespace {
 
@@ -24,6 +34,7 @@ using frontend::BlinkPhase;
 using frontend::renderPicture;
 using frontend::tty::PictureKind;
 using frontend::tty::TerminalScreen;
+using testing_support::failureOf;
 
 void write(pc::Display& d, int row, int col, const std::string& s, std::uint8_t attr) {
   for (std::size_t i = 0; i < s.size(); ++i) d.write(row, col + static_cast<int>(i), static_cast<std::uint8_t>(s[i]), attr);
@@ -59,7 +70,7 @@ TEST(DisplayGeneration, MovesOnlyWhenThePictureChanges) {
       {"text by exclusive-or", 12, [](pc::Display&) {}, [](pc::Display& d) { d.write(1, 0, 'X', 0x8F); }, true},
   };
   for (const auto& c : cases) {
-    pc::Machine m({});
+    pc::Machine m(frontend::machineConfig({}));
     m.display.setMode(c.mode);
     c.before(m.display);
     const auto generation = m.display.generation();
@@ -82,7 +93,7 @@ class Picture : public ::testing::Test {
         if (m.display.textFont().row(ch, y) & (0x80 >> x)) return {col * 8 + x, row * 16 + y};
     return {-1, -1};
   }
-  pc::Machine m{{}};
+  pc::Machine m{frontend::machineConfig({})};
 };
 
 TEST_F(Picture, TextCellsAreDrawnFromTheFontInTheirColours) {
@@ -376,7 +387,7 @@ TEST(RowPlaces, TextRowsKeepRowsOfTheirOwn) {
 // ------------------------------------------------------- terminal screen
 
 TEST(TerminalScreen, SendsOnlyTheCellsThatChanged) {
-  pc::Machine m({});
+  pc::Machine m(frontend::machineConfig({}));
   TerminalScreen screen({PictureKind::None, false});
   screen.resize({30, 100, 0, 0});
   write(m.display, 0, 0, "S11 (mag, angle deg)? ", 0x07);
@@ -394,7 +405,7 @@ TEST(TerminalScreen, SendsOnlyTheCellsThatChanged) {
 }
 
 TEST(TerminalScreen, ColoursAreThePcAttributes) {
-  pc::Machine m({});
+  pc::Machine m(frontend::machineConfig({}));
   struct Case {
     std::uint8_t attr;
     bool trueColour;
@@ -414,7 +425,7 @@ TEST(TerminalScreen, ColoursAreThePcAttributes) {
 }
 
 TEST(TerminalScreen, ATerminalTooSmallIsToldSo) {
-  pc::Machine m({});
+  pc::Machine m(frontend::machineConfig({}));
   TerminalScreen screen;
   screen.resize({24, 80, 0, 0});
   EXPECT_NE(screen.update(m.display).find("at least 80x25"), std::string::npos);
@@ -424,7 +435,7 @@ TEST(TerminalScreen, ATerminalTooSmallIsToldSo) {
 }
 
 TEST(TerminalScreen, TheVisibleCursorIsPlacedWhereTheLineIsRead) {
-  pc::Machine m({});
+  pc::Machine m(frontend::machineConfig({}));
   TerminalScreen screen({PictureKind::None, false});
   screen.resize({25, 80, 0, 0});
   screen.update(m.display);
@@ -446,13 +457,14 @@ class TerminalPictures : public ::testing::Test {
     g.line(319, 100, 319, 380, 2);
     write(m.display, 0, 0, "Point to load and press '+'", 0x0F);
   }
-  bool have(PictureKind) { return TerminalScreen::picturesAvailable(); }
-  pc::Machine m{{}};
+  bool have(PictureKind) { return pictures && pictures->available(); }
+  const frontend::tty::PictureDrawer* pictures = frontend::tty::chafaPictures();
+  pc::Machine m{frontend::machineConfig({})};
 };
 
 TEST_F(TerminalPictures, SymbolsDrawTheLinesAndKeepTheCaptionsAsText) {
   if (!have(PictureKind::Symbols)) GTEST_SKIP() << "built without chafa";
-  TerminalScreen screen({PictureKind::Symbols, false});
+  TerminalScreen screen({PictureKind::Symbols, false}, pictures);
   screen.resize({30, 80, 0, 0});
   screen.update(m.display);
   std::u32string caption;
@@ -477,7 +489,7 @@ TEST_F(TerminalPictures, SymbolsDrawTheLinesAndKeepTheCaptionsAsText) {
 
 TEST_F(TerminalPictures, SixelBandsAreSentOnlyWhenTheirPixelsChange) {
   if (!have(PictureKind::Sixel)) GTEST_SKIP() << "built without chafa";
-  TerminalScreen screen({PictureKind::Sixel, false});
+  TerminalScreen screen({PictureKind::Sixel, false}, pictures);
   screen.resize({31, 80, 8, 16});
   const std::string first = screen.update(m.display);
   EXPECT_EQ(count(first, "\x1bP"), 1u);  // one picture of all the rows
@@ -492,7 +504,7 @@ TEST_F(TerminalPictures, SixelBandsAreSentOnlyWhenTheirPixelsChange) {
 
 TEST_F(TerminalPictures, KittyBandsAreReplacedByNumber) {
   if (!have(PictureKind::Kitty)) GTEST_SKIP() << "built without chafa";
-  TerminalScreen screen({PictureKind::Kitty, false});
+  TerminalScreen screen({PictureKind::Kitty, false}, pictures);
   screen.resize({31, 80, 8, 16});
   screen.update(m.display);
   m.display.graphicsScreen().setPixel(50, 100, 14);
@@ -504,7 +516,7 @@ TEST_F(TerminalPictures, KittyBandsAreReplacedByNumber) {
 
 TEST_F(TerminalPictures, WithoutTheCellsPixelsSymbolsStandIn) {
   if (!have(PictureKind::Sixel)) GTEST_SKIP() << "built without chafa";
-  TerminalScreen screen({PictureKind::Sixel, false});
+  TerminalScreen screen({PictureKind::Sixel, false}, pictures);
   screen.resize({31, 80, 0, 0});
   EXPECT_EQ(screen.pictureKind(), PictureKind::Symbols);
   EXPECT_EQ(screen.update(m.display).find("\x1bP"), std::string::npos);
@@ -518,6 +530,147 @@ TEST_F(TerminalPictures, WithoutChafaTheCharactersStillShow) {
   for (int c = 0; c < 27; ++c) caption += screen.cells()[static_cast<std::size_t>(c)].ch;
   EXPECT_EQ(caption, U"Point to load and press '+'");
   EXPECT_EQ(screen.cells()[static_cast<std::size_t>(15 * 80 + 30)].ch, U' ');
+}
+
+// ------------------------------------------------------------------ fonts
+
+// A PSF version 1 file of 256 glyphs of `height` rows, each glyph's rows
+// its code and then its row number.
+std::vector<std::uint8_t> psf1(int height, std::uint8_t magic = 0x36) {
+  std::vector<std::uint8_t> file = {magic, 0x04, 0x00, static_cast<std::uint8_t>(height)};
+  for (int ch = 0; ch < 256; ++ch)
+    for (int y = 0; y < height; ++y) file.push_back(static_cast<std::uint8_t>(y == 0 ? ch : y));
+  return file;
+}
+
+TEST(PsfFonts, AFontFileIsReadOrRefused) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    int height;
+    bool read;
+  } cases[] = {
+      {"8x16", psf1(16), 16, true},
+      {"8x14", psf1(14), 14, true},
+      {"512 glyphs: the first 256 taken", [] { auto f = psf1(16); f.resize(f.size() + 256 * 16, 0xAA); return f; }(), 16,
+       true},
+      {"another height", psf1(14), 16, false},
+      {"not PSF", psf1(16, 0x72), 16, false},
+      {"cut short", [] { auto f = psf1(16); f.pop_back(); return f; }(), 16, false},
+      {"empty", {}, 16, false},
+  };
+  for (const auto& c : cases) {
+    const auto glyphs = frontend::psf1Glyphs(c.file, c.height);
+    ASSERT_EQ(glyphs.has_value(), c.read) << c.what;
+    if (!glyphs) continue;
+    ASSERT_EQ(glyphs->size(), 256u * static_cast<std::size_t>(c.height)) << c.what;
+    EXPECT_EQ((*glyphs)[0x41 * static_cast<std::size_t>(c.height)], 0x41) << c.what;
+    EXPECT_EQ(glyphs->back(), c.height - 1) << c.what;
+  }
+}
+
+TEST(PsfFonts, TheEgaFontTakesThreeGlyphsFromLatin1) {
+  // cp865-8x14 with glyphs of one pattern, iso01.f14 of another: code page
+  // 437's cent sign, yen sign and right guillemet come from Latin-1's.
+  const auto file = [](std::uint8_t fill) {
+    std::vector<std::uint8_t> f = {0x36, 0x04, 0x00, 14};
+    f.resize(4 + 256 * 14, fill);
+    return f;
+  };
+  std::vector<std::string> read;
+  const frontend::FontFileReader reader = [&](const char* name) -> std::optional<std::vector<std::uint8_t>> {
+    read.emplace_back(name);
+    if (read.back() == "cp865-8x14.psf") return file(0x11);
+    if (read.back() == "iso01.f14.psf") {
+      auto f = file(0x22);
+      for (int y = 0; y < 14; ++y) f[static_cast<std::size_t>(4 + 0xA2 * 14 + y)] = 0x9B;
+      return f;
+    }
+    return std::nullopt;
+  };
+  const auto glyphs = frontend::consoleFontGlyphs(14, reader);
+  EXPECT_EQ(read, (std::vector<std::string>{"cp865-8x14.psf", "iso01.f14.psf"}));
+  ASSERT_EQ(glyphs.size(), 256u * 14);
+  for (int ch = 0; ch < 256; ++ch) {
+    const std::uint8_t expected = ch == 0x9B ? 0x9B : (ch == 0x9D || ch == 0xAF) ? 0x22 : 0x11;
+    for (int y = 0; y < 14; ++y) ASSERT_EQ(glyphs[static_cast<std::size_t>(ch * 14 + y)], expected) << ch << " " << y;
+  }
+  // No 8x16 file here, and no font of another height: no glyphs, and the
+  // machine draws blank cells.
+  EXPECT_TRUE(frontend::consoleFontGlyphs(16, reader).empty());
+  EXPECT_TRUE(frontend::consoleFontGlyphs(8, reader).empty());
+}
+
+TEST(ConsoleFonts, TheSystemsFontsAreReadWhenAskedFor) {
+  const pc::FontSource fonts = frontend::consoleFonts();
+  const pc::Font vga = pc::fontFrom(fonts, 16), ega = pc::fontFrom(fonts, 14);
+  if (!vga.loaded() || !ega.loaded()) GTEST_SKIP() << "no console fonts";
+  // Code page 437's full block, solid in both.
+  for (int y = 0; y < 16; ++y) EXPECT_EQ(vga.row(0xDB, y), 0xFF) << y;
+  for (int y = 0; y < 14; ++y) EXPECT_EQ(ega.row(0xDB, y), 0xFF) << y;
+  EXPECT_FALSE(pc::fontFrom(frontend::consoleFonts("/nonexistent-font-folder"), 16).loaded());
+}
+
+// -------------------------------------------------------- host services
+
+TEST(SharedLibrary, OpensALibraryWhenAskedAndSaysWhyNot) {
+  frontend::SharedLibrary zlib("libz.so.1");
+  ASSERT_TRUE(zlib.loaded()) << zlib.error();
+  const char* (*version)() = nullptr;
+  ASSERT_TRUE(zlib.get("zlibVersion", version));
+  EXPECT_EQ(std::string(version()).substr(0, 2), "1.");
+  int (*none)() = nullptr;
+  EXPECT_FALSE(zlib.get("designer_no_such_function", none));
+  EXPECT_EQ(none, nullptr);
+  EXPECT_NE(zlib.error().find("designer_no_such_function"), std::string::npos) << zlib.error();
+
+  frontend::SharedLibrary missing("libdesigner-no-such-library.so.0");
+  EXPECT_FALSE(missing.loaded());
+  EXPECT_NE(missing.error().find("libdesigner-no-such-library.so.0"), std::string::npos) << missing.error();
+  EXPECT_FALSE(missing.get("zlibVersion", version));
+}
+
+TEST(Printer, APrintCommandIsOneJobPerPrintoutAndItsFailureIsADeviceFault) {
+  const auto got = std::filesystem::temp_directory_path() / ("designer-print-job-" + std::to_string(::getpid()));
+  auto received = [&] {
+    std::ifstream in(got, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  struct Case {
+    std::string command;
+    bool fails;
+  } cases[] = {
+      {"cat > " + got.string(), false},
+      {"cat > " + got.string() + "; exit 3", true},      // took it all, then failed
+      {"cat > " + got.string() + "; kill -9 $$", true},  // killed
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(got);
+    pc::Printer printer(frontend::printerSink("|" + c.command));
+    console::PrinterOut out(printer);
+    out.line("Gmag= 15.2 dB");
+    if (c.fails) {
+      EXPECT_EQ(failureOf([&] { out.endJob(); }), core::FailureKind::DeviceFault) << c.command;
+    } else {
+      out.endJob();
+    }
+    // The job has ended: the command has its whole input and is gone.
+    EXPECT_EQ(received(), "Gmag= 15.2 dB\r\n") << c.command;
+    EXPECT_NO_THROW(out.endJob()) << "no job is open now";
+  }
+  std::filesystem::remove(got);
+
+  // A command that exits at once, before or after the line reached it: a
+  // fault every time, at the line or at the end of the job.
+  pc::Printer gone(frontend::printerSink("|exit 1"));
+  console::PrinterOut out(gone);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(failureOf([&] {
+                out.line("x");
+                out.endJob();
+              }),
+              core::FailureKind::DeviceFault);
+  }
 }
 
 TEST(Options, OneDataFileToStartWith) {

@@ -12,33 +12,19 @@
 #include <random>
 #include <vector>
 
+#include "frontend/console_fonts.h"
 #include "pc/cp437.h"
 #include "pc/keys.h"
 #include "pc/utf8.h"
 #include "pc/machine.h"
-#include "pc/shared_library.h"
 #include "test_support.h"
 
 namespace {
 
 using testing_support::failureOf;
 
-TEST(SharedLibrary, OpensALibraryWhenAskedAndSaysWhyNot) {
-  pc::SharedLibrary zlib("libz.so.1");
-  ASSERT_TRUE(zlib.loaded()) << zlib.error();
-  const char* (*version)() = nullptr;
-  ASSERT_TRUE(zlib.get("zlibVersion", version));
-  EXPECT_EQ(std::string(version()).substr(0, 2), "1.");
-  int (*none)() = nullptr;
-  EXPECT_FALSE(zlib.get("designer_no_such_function", none));
-  EXPECT_EQ(none, nullptr);
-  EXPECT_NE(zlib.error().find("designer_no_such_function"), std::string::npos) << zlib.error();
-
-  pc::SharedLibrary missing("libdesigner-no-such-library.so.0");
-  EXPECT_FALSE(missing.loaded());
-  EXPECT_NE(missing.error().find("libdesigner-no-such-library.so.0"), std::string::npos) << missing.error();
-  EXPECT_FALSE(missing.get("zlibVersion", version));
-}
+// A font as the frontend gives it to the machine: the system's console font.
+pc::Font consoleFont(int height) { return pc::fontFrom(frontend::consoleFonts(), height); }
 
 TEST(Display, ModesEachAdapterOffers) {
   struct Case {
@@ -54,11 +40,11 @@ TEST(Display, ModesEachAdapterOffers) {
     return offered ? std::nullopt : std::optional(core::FailureKind::IllegalFunctionCall);
   };
   for (const auto& c : cases) {
-    pc::Display d(c.video, "no-fonts");
+    pc::Display d(c.video);
     EXPECT_EQ(failureOf([&] { d.setMode(9); }), refusal(c.mode9));
     EXPECT_EQ(failureOf([&] { d.setMode(12); }), refusal(c.mode12));
   }
-  pc::Display d(pc::VideoClass::Vga, "no-fonts");
+  pc::Display d(pc::VideoClass::Vga);
   d.setMode(9);
   EXPECT_EQ(d.graphicsScreen().height(), 350);
   EXPECT_EQ(d.rows(), 25);
@@ -68,7 +54,7 @@ TEST(Display, ModesEachAdapterOffers) {
 }
 
 TEST(Display, ACellIsItsCharacterAndAttribute) {
-  pc::Display d(pc::VideoClass::Vga, "no-fonts");
+  pc::Display d(pc::VideoClass::Vga);
   d.poke(3, 4, 'K', 0x1E);
   struct Case {
     int mode, row, col;
@@ -101,7 +87,7 @@ TEST(Display, ARowOfCellsIsReadAndWrittenAsCellByCell) {
     int mode, row, col;
   } cases[] = {{0, 3, 10}, {0, 24, 76}, {0, 5, 78}, {0, 5, -2}, {0, -1, 0}, {0, 25, 0}, {12, 3, 10}, {12, 29, 78}};
   for (const auto& c : cases) {
-    pc::Display rows(pc::VideoClass::Vga, "no-fonts"), cellwise(pc::VideoClass::Vga, "no-fonts");
+    pc::Display rows(pc::VideoClass::Vga), cellwise(pc::VideoClass::Vga);
     rows.setMode(c.mode);
     cellwise.setMode(c.mode);
     rows.pokeRow(c.row, c.col, cells);
@@ -144,7 +130,7 @@ TEST(Graphics, LinesAreClippedAndXorRestores) {
 }
 
 TEST(Graphics, CharactersAreTheirFontsRowsInInkAndPaper) {
-  const pc::Font font = pc::Font::vga8x16(pc::Font::defaultDirectory());
+  const pc::Font font = consoleFont(16);
   if (!font.loaded()) GTEST_SKIP() << "no console fonts";
   pc::GraphicsScreen g;
   g.setMode(12, &font);
@@ -223,7 +209,7 @@ TEST(Graphics, ScrollingMovesThePixelsWithTheText) {
 }
 
 TEST(Graphics, WithThePixelsOffOnlyTheCharactersAreKept) {
-  const pc::Font font = pc::Font::vga8x16(pc::Font::defaultDirectory());
+  const pc::Font font = consoleFont(16);
   pc::GraphicsScreen g;
   g.setMode(12, &font);
   g.setPixel(1, 1, 4);
@@ -247,8 +233,8 @@ TEST(Graphics, WithThePixelsOffOnlyTheCharactersAreKept) {
 
 TEST(Display, GraphicsTextIsDrawnFromTheModesFont) {
   // 8x14 cells in mode 9, 8x16 in mode 12, whichever mode came first.
-  const auto dir = pc::Font::defaultDirectory();
-  const pc::Font ega = pc::Font::ega8x14(dir), vga = pc::Font::vga8x16(dir);
+  const pc::FontSource fonts = frontend::consoleFonts();
+  const pc::Font ega = pc::fontFrom(fonts, 14), vga = pc::fontFrom(fonts, 16);
   if (!ega.loaded() || !vga.loaded()) GTEST_SKIP() << "no console fonts";
   const std::uint8_t ch = 0x9B;  // the cent sign, which the 8x14 font takes from Latin-1
   bool differ = false;
@@ -261,7 +247,7 @@ TEST(Display, GraphicsTextIsDrawnFromTheModesFont) {
           return false;
     return true;
   };
-  pc::Display d(pc::VideoClass::Vga, dir);
+  pc::Display d(pc::VideoClass::Vga, fonts);
   for (int mode : {9, 12, 9}) {
     d.setMode(mode);
     d.poke(2, 3, ch, 0x0E);
@@ -269,13 +255,69 @@ TEST(Display, GraphicsTextIsDrawnFromTheModesFont) {
   }
   // A character written while the pixels were off draws from its font once
   // they are on again.
-  pc::Display off(pc::VideoClass::Vga, dir);
+  pc::Display off(pc::VideoClass::Vga, fonts);
   off.graphicsScreen().setPixelsKept(false);
   off.setMode(12);
   off.poke(2, 3, ch, 0x0E);
   off.graphicsScreen().setPixelsKept(true);
   off.poke(2, 3, ch, 0x0E);
   EXPECT_TRUE(drawnFrom(off, vga));
+}
+
+TEST(Display, AsksTheHostForEachFontOnceWhenFirstDrawnFrom) {
+  // The host's fonts are read (and decompressed) only when drawn from: a
+  // run that stays on the text screen, or keeps no pixels, reads none.
+  struct Case {
+    const char* what;
+    std::function<void(pc::Display&)> steps;
+    std::vector<int> asked;  // the heights asked for, in order
+  } cases[] = {
+      {"the text screen written", [](pc::Display& d) { d.write(0, 0, 'A', 0x07); }, {}},
+      {"graphics without pixels",
+       [](pc::Display& d) {
+         d.graphicsScreen().setPixelsKept(false);
+         d.setMode(12);
+         d.write(0, 0, 'A', 0x07);
+         d.setMode(9);
+         d.write(0, 0, 'A', 0x07);
+       },
+       {}},
+      {"mode 12 selected, nothing written", [](pc::Display& d) { d.setMode(12); }, {}},
+      {"mode 12, then 9, then 12 again",
+       [](pc::Display& d) {
+         for (int mode : {12, 9, 12}) {
+           d.setMode(mode);
+           d.write(0, 0, 'A', 0x07);
+           d.write(0, 1, 'B', 0x07);
+         }
+       },
+       {16, 14}},
+      {"the text font for a frontend's picture", [](pc::Display& d) { (void)d.textFont(); (void)d.textFont(); },
+       {16}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> asked;
+    pc::Display d(pc::VideoClass::Vga, [&](int height) {
+      asked.push_back(height);
+      return std::vector<std::uint8_t>(256 * static_cast<std::size_t>(height), 0xFF);
+    });
+    c.steps(d);
+    EXPECT_EQ(asked, c.asked) << c.what;
+  }
+}
+
+TEST(Font, GlyphsOfTheWrongSizeGiveABlankFont) {
+  std::vector<std::uint8_t> glyphs(256 * 14);
+  glyphs[0x41 * 14 + 3] = 0x18;  // a row of 'A'
+  const pc::Font font(14, glyphs);
+  ASSERT_TRUE(font.loaded());
+  EXPECT_EQ(font.height(), 14);
+  EXPECT_EQ(font.row('A', 3), 0x18);
+  EXPECT_EQ(font.row('A', 4), 0);
+  for (const std::size_t size : std::vector<std::size_t>{0, 256 * 14 - 1, 256 * 14 + 1, 256 * 16})
+    EXPECT_FALSE(pc::Font(14, std::vector<std::uint8_t>(size, 0xFF)).loaded()) << size;
+  EXPECT_FALSE(pc::fontFrom({}, 16).loaded());  // no source at all
+  EXPECT_FALSE(pc::fontFrom([](int) { return std::vector<std::uint8_t>{}; }, 16).loaded());
 }
 
 TEST(Graphics, EndPointsRoundToTheNearestPixel) {
@@ -346,7 +388,7 @@ TEST(Printer, LinesEndInCrLfAndAFaultIsADeviceFault) {
   const auto file = std::filesystem::temp_directory_path() / "designer-printer-test.txt";
   std::filesystem::remove(file);
   {
-    pc::Printer printer(file.string());
+    pc::Printer printer(std::make_shared<pc::PrinterFile>(file));
     console::PrinterOut out(printer);
     out.line("Load Z is ", core::Single(100), " j", core::Single(20));
     out.formFeed();
@@ -356,51 +398,10 @@ TEST(Printer, LinesEndInCrLfAndAFaultIsADeviceFault) {
   EXPECT_EQ(text, "Load Z is  100  j 20 \r\n\f\r\n");
   std::filesystem::remove(file);
 
-  pc::Printer offline("/nonexistent-folder/printer.txt");
+  pc::Printer offline(std::make_shared<pc::PrinterFile>("/nonexistent-folder/printer.txt"));
   EXPECT_EQ(failureOf([&] { offline.write("x"); }), core::FailureKind::DeviceFault);
-}
-
-TEST(Printer, APrintCommandIsOneJobPerPrintoutAndItsFailureIsADeviceFault) {
-  const auto got = std::filesystem::temp_directory_path() / ("designer-print-job-" + std::to_string(::getpid()));
-  auto received = [&] {
-    std::ifstream in(got, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  };
-  struct Case {
-    std::string command;
-    bool fails;
-  } cases[] = {
-      {"cat > " + got.string(), false},
-      {"cat > " + got.string() + "; exit 3", true},      // took it all, then failed
-      {"cat > " + got.string() + "; kill -9 $$", true},  // killed
-  };
-  for (const auto& c : cases) {
-    std::filesystem::remove(got);
-    pc::Printer printer("|" + c.command);
-    console::PrinterOut out(printer);
-    out.line("Gmag= 15.2 dB");
-    if (c.fails) {
-      EXPECT_EQ(testing_support::failureOf([&] { out.endJob(); }), core::FailureKind::DeviceFault) << c.command;
-    } else {
-      out.endJob();
-    }
-    // The job has ended: the command has its whole input and is gone.
-    EXPECT_EQ(received(), "Gmag= 15.2 dB\r\n") << c.command;
-    EXPECT_NO_THROW(out.endJob()) << "no job is open now";
-  }
-  std::filesystem::remove(got);
-
-  // A command that exits at once, before or after the line reached it: a
-  // fault every time, at the line or at the end of the job.
-  pc::Printer gone("|exit 1");
-  console::PrinterOut out(gone);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(testing_support::failureOf([&] {
-                out.line("x");
-                out.endJob();
-              }),
-              core::FailureKind::DeviceFault);
-  }
+  pc::Printer none(nullptr);  // no printer attached
+  EXPECT_EQ(failureOf([&] { none.write("x"); }), core::FailureKind::DeviceFault);
 }
 
 // ------------------------------------------------------------ saving

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <string>
 
 #include "design/stability.h"
+#include "frontend/console_fonts.h"
 #include "key_queue.h"
 #include "smith/cross.h"
 #include "smith/marks.h"
@@ -30,7 +32,8 @@ struct Bench {
       : machine(config()), con(machine), geometry(chartAt(screenMode == 12 ? 240 : 175)) {}
   static pc::MachineConfig config() {
     pc::MachineConfig c;
-    c.printer = "/dev/null";
+    c.printer = std::make_shared<pc::PrinterFile>("/dev/null");
+    c.fonts = frontend::consoleFonts();
     return c;
   }
   void chart() { drawSmithChart(con, geometry); }

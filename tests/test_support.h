@@ -7,11 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "frontend/console_fonts.h"
 #include "frontend/screen_text.h"
 #include "pc/machine.h"
 
@@ -50,7 +52,8 @@ inline void expectThreeFigures(double actual, double expected, const std::string
 inline pc::MachineConfig testConfig(const std::filesystem::path& root = std::filesystem::temp_directory_path()) {
   pc::MachineConfig c;
   c.diskRoot = root;
-  c.printer = (root / "designer-test-printer.txt").string();
+  c.printer = std::make_shared<pc::PrinterFile>(root / "designer-test-printer.txt");
+  c.fonts = frontend::consoleFonts();
   return c;
 }
 

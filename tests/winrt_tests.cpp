@@ -151,8 +151,7 @@ class Rig {
   static pc::MachineConfig config(const fs::path& root) {
     pc::MachineConfig c;
     c.diskRoot = root;
-    c.fontDir = root / "no-fonts";
-    c.printer = (root / "printer.txt").string();
+    c.printer = std::make_shared<pc::PrinterFile>(root / "printer.txt");
     return c;
   }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frontend/console_fonts.h"
+#include "frontend/print_command.h"
 #include "pc/clock.h"
 
 namespace frontend {
@@ -61,9 +63,10 @@ const char* versionText() { return "designer " DESIGNER_VERSION "\n"; }
 pc::MachineConfig machineConfig(const Options& options) {
   pc::MachineConfig config;
   config.video = options.video;
-  config.printer = options.printer;
+  config.printer = printerSink(options.printer);
   config.fixedClock = options.clock;
   config.diskRoot = std::filesystem::current_path();
+  config.fonts = consoleFonts();
   return config;
 }
 

@@ -38,7 +38,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 const char* usageText();
 std::string helpText();
 const char* versionText();
-// The virtual PC the options describe, its disk the current directory.
+// The virtual PC the options describe, its disk the current directory, its
+// fonts the system's console fonts.
 pc::MachineConfig machineConfig(const Options& options);
 
 }  // namespace frontend

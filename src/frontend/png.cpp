@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <csetjmp>
 
-#include "pc/shared_library.h"
+#include "frontend/shared_library.h"
 
 namespace frontend {
 
@@ -34,7 +34,7 @@ struct PngLibrary {
 // be.
 const PngLibrary* pngLibrary() {
   static const PngLibrary* const loaded = []() -> const PngLibrary* {
-    static pc::SharedLibrary file("libpng16.so.16");  // the soname of every libpng 1.6
+    static SharedLibrary file("libpng16.so.16");  // the soname of every libpng 1.6
     static PngLibrary lib;
     bool all = file.loaded();
 #define DESIGNER_PNG_LOAD(name) all = file.get("png_" #name, lib.name) && all;

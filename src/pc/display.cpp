@@ -7,17 +7,17 @@
 
 namespace pc {
 
-Display::Display(VideoClass video, std::filesystem::path fontDir) : video_(video), fontDir_(std::move(fontDir)) {
+Display::Display(VideoClass video, FontSource fonts) : video_(video), fonts_(std::move(fonts)) {
   text_.clear();
 }
 
 const Font& Display::textFont() const {
-  if (!vga16_) vga16_ = Font::vga8x16(fontDir_);
+  if (!vga16_) vga16_ = fontFrom(fonts_, 16);
   return *vga16_;
 }
 
 const Font& Display::ega14() const {
-  if (!ega14_) ega14_ = Font::ega8x14(fontDir_);
+  if (!ega14_) ega14_ = fontFrom(fonts_, 14);
   return *ega14_;
 }
 

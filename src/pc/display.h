@@ -10,14 +10,13 @@
 // BIOS character service), which a ScreenTap sees so that a headless run can
 // keep a transcript of what the program wrote.
 //
-// The fonts are read from their folder when first drawn from: the 8x14 one
-// at the first character drawn in mode 9, the 8x16 one at the first in mode
-// 12 or when a frontend draws the text screen in pixels. A run that never
-// draws from a font never reads (and decompresses) it.
+// The fonts are asked of the host's font source when first drawn from: the
+// 8x14 one at the first character drawn in mode 9, the 8x16 one at the first
+// in mode 12 or when a frontend draws the text screen in pixels. A run that
+// never draws from a font never has it read (and decompressed).
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 
@@ -39,7 +38,7 @@ class ScreenTap {
 
 class Display {
  public:
-  Display(VideoClass video, std::filesystem::path fontDir);
+  explicit Display(VideoClass video, FontSource fonts = {});
 
   VideoClass videoClass() const { return video_; }
   bool supports(int mode) const;
@@ -96,7 +95,7 @@ class Display {
   bool wholeTextRow(int row, int col, std::size_t count) const;
 
   VideoClass video_;
-  std::filesystem::path fontDir_;
+  FontSource fonts_;
   mutable std::optional<Font> vga16_, ega14_;
   int mode_ = 0;
   int cursorRow_ = 0, cursorCol_ = 0;

@@ -2,14 +2,8 @@
 
 namespace pc {
 
-namespace {
-std::filesystem::path fontDirOf(const MachineConfig& c) {
-  return c.fontDir.empty() ? Font::defaultDirectory() : c.fontDir;
-}
-}  // namespace
-
 Machine::Machine(const MachineConfig& config)
-    : display(config.video, fontDirOf(config)),
+    : display(config.video, config.fonts),
       video(display),
       printer(config.printer),
       disk(config.diskRoot),

@@ -1,11 +1,13 @@
 // The virtual PC: display, BIOS video and keyboard services, printer, disk
-// and clock, wired together. The program runs on it; a frontend is its host.
+// and clock, wired together. The program runs on it; a frontend is its host,
+// and gives it, besides the keys and the waits (host.h), its fonts and where
+// its printouts go (MachineConfig).
 #pragma once
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
-#include <string>
 
 #include "pc/bios_video.h"
 #include "pc/clock.h"
@@ -19,10 +21,10 @@ namespace pc {
 
 struct MachineConfig {
   VideoClass video = VideoClass::Vga;
-  std::string printer = "printer.txt";
+  std::shared_ptr<const PrinterSink> printer = std::make_shared<PrinterFile>("printer.txt");
   std::optional<std::tm> fixedClock;
   std::filesystem::path diskRoot = ".";
-  std::filesystem::path fontDir;  // empty: the system's console fonts
+  FontSource fonts;  // none: text in the graphics modes draws as blank cells
 };
 
 class Machine {

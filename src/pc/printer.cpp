@@ -1,53 +1,59 @@
 #include "pc/printer.h"
 
-#include <csignal>
+#include <cstdio>
 #include <utility>
 
 #include "core/failure.h"
 
 namespace pc {
 
-Printer::~Printer() { close(); }
+namespace {
 
-void Printer::open() {
-  if (file_) return;
-  if (!target_.empty() && target_[0] == '|') {
-    // The user's own print command, named on the command line: running it is
-    // the point. A command that goes away must fail the write, not kill us.
-    std::signal(SIGPIPE, SIG_IGN);
-    file_ = ::popen(target_.c_str() + 1, "w");
-    pipe_ = true;
-  } else {
-    file_ = std::fopen(target_.c_str(), "ab");
-    pipe_ = false;
+class FileJob final : public PrintJob {
+ public:
+  explicit FileJob(std::FILE* file) : file_(file) {}
+  ~FileJob() override {
+    if (file_) std::fclose(file_);
   }
-  if (!file_) throw core::RuntimeFailure(core::FailureKind::DeviceFault, "printer " + target_);
+  FileJob(const FileJob&) = delete;
+  FileJob& operator=(const FileJob&) = delete;
+
+  bool write(std::string_view bytes) override {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0;
+  }
+  bool finish() override { return std::fclose(std::exchange(file_, nullptr)) == 0; }
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintJob> PrinterFile::startJob() const {
+  std::FILE* file = std::fopen(file_.c_str(), "ab");
+  if (!file) return nullptr;
+  return std::make_unique<FileJob>(file);
+}
+
+void Printer::fault() const {
+  throw core::RuntimeFailure(core::FailureKind::DeviceFault, "printer " + (sink_ ? sink_->name() : "none"));
 }
 
 void Printer::write(std::string_view bytes) {
-  open();
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0) {
+  if (!job_) {
+    if (sink_) job_ = sink_->startJob();
+    if (!job_) fault();
+  }
+  if (!job_->write(bytes)) {
     close();
-    throw core::RuntimeFailure(core::FailureKind::DeviceFault, "printer " + target_);
+    fault();
   }
 }
 
 void Printer::endJob() {
-  if (!file_) return;
-  std::FILE* job = std::exchange(file_, nullptr);
-  // pclose gives the command's wait status: 0 only for a clean exit 0.
-  const bool failed = pipe_ ? ::pclose(job) != 0 : std::fclose(job) != 0;
-  if (failed) throw core::RuntimeFailure(core::FailureKind::DeviceFault, "printer " + target_);
-}
-
-void Printer::close() {
-  if (!file_) return;
-  if (pipe_) {
-    ::pclose(file_);
-  } else {
-    std::fclose(file_);
-  }
-  file_ = nullptr;
+  if (!job_) return;
+  const std::unique_ptr<PrintJob> job = std::move(job_);
+  if (!job->finish()) fault();
 }
 
 }  // namespace pc

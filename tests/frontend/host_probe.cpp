@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "frontend/console_fonts.h"
 #include "frontend/run_host.h"
 #include "frontend/tty/tty_host.h"
 #include "pc/machine.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     else if (a == "--title") title = v;
   }
   pc::MachineConfig config;
+  config.fonts = frontend::consoleFonts();
   pc::Machine machine(config);
   auto show = [&] {
     run(machine, mode);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/console_fonts.h"
 #include "frontend/picture.h"
 #include "frontend/sdl/sdl_host.h"
 #include "pc/machine.h"
@@ -180,6 +181,7 @@ class Window : public ::testing::Test {
   pc::Machine m{[this] {
     pc::MachineConfig config;
     config.diskRoot = folder;
+    config.fonts = frontend::consoleFonts();
     return config;
   }()};
   std::unique_ptr<frontend::SdlHost> host;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "pc/shared_library.h"
+#include "frontend/shared_library.h"
 
 namespace frontend {
 
@@ -18,7 +18,7 @@ const Loaded& loaded() {
   static const Loaded once = [] {
     Loaded l;
     // SDL2's soname, the same for every 2.x release.
-    static pc::SharedLibrary file("libSDL2-2.0.so.0");
+    static SharedLibrary file("libSDL2-2.0.so.0");
     l.all = file.loaded();
 #define DESIGNER_SDL_LOAD(name) l.all = file.get("SDL_" #name, l.lib.name) && l.all;
     DESIGNER_SDL_FUNCTIONS(DESIGNER_SDL_LOAD)

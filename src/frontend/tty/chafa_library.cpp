@@ -1,6 +1,6 @@
 #include "frontend/tty/chafa_library.h"
 
-#include "pc/shared_library.h"
+#include "frontend/shared_library.h"
 
 namespace frontend::tty {
 
@@ -8,7 +8,7 @@ const ChafaLibrary* chafaLibrary() {
   static const ChafaLibrary* const loaded = [] {
     static ChafaLibrary lib;
     // chafa's soname has been libchafa.so.0 since its first release.
-    static pc::SharedLibrary file("libchafa.so.0");
+    static SharedLibrary file("libchafa.so.0");
     bool all = file.loaded();
 #define DESIGNER_CHAFA_LOAD(name) all = file.get("chafa_" #name, lib.name) && all;
     DESIGNER_CHAFA_FUNCTIONS(DESIGNER_CHAFA_LOAD)

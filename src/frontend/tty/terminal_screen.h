@@ -15,9 +15,9 @@
 // Only cells that differ from what the terminal already shows are sent, and
 // a picture band only when its pixels changed.
 //
-// The pictures are drawn by chafa (terminal_pictures_chafa.cpp), loaded at
-// the first graphics screen; a build or a machine without it shows the
-// graphics screen's characters only (terminal_pictures_none.cpp).
+// The pictures are drawn by the host's PictureDrawer (terminal_pictures.h:
+// chafa's, loaded at the first graphics screen); without one, or where it
+// cannot draw, the graphics screen shows its characters only.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/tty/terminal_pictures.h"
 #include "pc/display.h"
 #include "pc/screen_size.h"
 
@@ -61,7 +62,8 @@ class TerminalScreen {
   static constexpr int kMinRows = pc::kTextRows;
   static constexpr int kMinCols = pc::kScreenCols;
 
-  explicit TerminalScreen(TerminalLook look = {});
+  // Pictures drawn by `pictures` (which outlives the screen); none without.
+  explicit TerminalScreen(TerminalLook look = {}, const PictureDrawer* pictures = nullptr);
   ~TerminalScreen();
   TerminalScreen(const TerminalScreen&) = delete;
   TerminalScreen& operator=(const TerminalScreen&) = delete;
@@ -82,12 +84,8 @@ class TerminalScreen {
   // The cells as last sent (for tests).
   const std::vector<TermCell>& cells() const { return shown_; }
 
-  // Whether pictures can be drawn here (chafa is there to draw them).
-  static bool picturesAvailable();
-
  private:
   struct Symbols;
-  struct Images;
 
   // Makes ready what draws the pictures of the look; false when nothing can.
   bool preparePictures();
@@ -109,8 +107,9 @@ class TerminalScreen {
   bool shownCursorVisible_ = false;
   std::vector<std::uint8_t> imageShown_;  // the graphics pixels behind the picture bands sent
   std::vector<bool> bandSent_;
+  const PictureDrawer* pictures_;
   std::unique_ptr<Symbols> symbols_;
-  std::unique_ptr<Images> images_;
+  std::unique_ptr<ImageRenderer> images_;
   std::vector<TermCell> next_;
 };
 

@@ -16,6 +16,7 @@
 #include "frontend/picture.h"
 #include "frontend/screen_text.h"
 #include "frontend/screenshot.h"
+#include "frontend/tty/chafa_picture.h"
 
 namespace frontend {
 
@@ -85,7 +86,7 @@ bool envHas(const char* name, const char* word) {
 
 bool TtyHost::available() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
 
-TtyHost::TtyHost(pc::Machine& machine) : machine_(machine) {
+TtyHost::TtyHost(pc::Machine& machine) : machine_(machine), screen_({}, tty::chafaPictures()) {
   if (::tcgetattr(STDIN_FILENO, &gSaved) == 0) {
     gSavedValid = true;
     termios raw = gSaved;

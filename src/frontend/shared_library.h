@@ -6,13 +6,17 @@
 // the fonts drawn from) are loaded so too: a headless run that writes no
 // pictures needs neither, and loading and relocating a library costs a
 // short run more than most of its work.
+//
+// Loading libraries is the host's business, not the virtual PC's: a
+// platform without shared libraries (a browser) has hosts of its own that
+// need none.
 #pragma once
 
 #include <dlfcn.h>
 
 #include <string>
 
-namespace pc {
+namespace frontend {
 
 class SharedLibrary {
  public:
@@ -55,4 +59,4 @@ class SharedLibrary {
   std::string error_;
 };
 
-}  // namespace pc
+}  // namespace frontend
