@@ -15,6 +15,7 @@
 
 #include "dataset/dataset.h"
 #include "dataset/touchstone.h"
+#include "shell/screen_pager.h"
 
 namespace program {
 
@@ -142,7 +143,7 @@ void showTouchstoneFiles(Program& p) {
     out.line(row);
     // A page at a time, as the data set's listing.
     if (++rows >= 16 && &name != &names.back()) {
-      (void)p.con.inputText("Press RETURN to continue...");
+      (void)p.con.inputText(kPressReturn);
       rows = 0;
     }
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frequency.h"
 #include "design/response.h"
 #include "design/response_graph.h"
 #include "shell/screen_pager.h"
@@ -83,7 +84,7 @@ bool sameDevice(const WorkingDevice& d, const FrequencyPoint& pt) {
 int designPoint(Program& p, DesignFlow flow) {
   const auto& d = p.device;
   const auto& data = p.data;
-  const Single mhz = d.frequency / Single(1000000);
+  const Single mhz = core::mhzFromHz(d.frequency);
   std::vector<std::string> why;
   if (!data.loaded()) {
     why = {"No data set is loaded: the device of this design was typed in by hand."};
@@ -93,7 +94,7 @@ int designPoint(Program& p, DesignFlow flow) {
     for (int k = 1; Single(k) <= data.pointCount; ++k) {
       const FrequencyPoint& pt = data.point(k);
       // Device entry turned the point's MHz into hertz just so.
-      if (pt.frequency * Single(1000000) != d.frequency) continue;
+      if (core::hzFromMhz(pt.frequency) != d.frequency) continue;
       if (sameDevice(d, pt)) return k;
       why = {"The device of this design is not the data set's at " + frequencyText(mhz) + " MHz:",
              "it was typed in by hand, or the data set has changed since."};
@@ -116,8 +117,7 @@ int designPoint(Program& p, DesignFlow flow) {
     out.line("main menu, then \"Yes, choose one of the data set's frequencies\" in the");
     out.line("device window, and one of its frequencies.");
   }
-  p.con.locate(23, 1);
-  (void)p.con.inputText("Press RETURN to continue...");
+  pauseAtFoot(p);
   return 0;
 }
 
@@ -386,7 +386,7 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
   if (designPoint(p, flow) == 0) return;
 
   const DesignNetworks n = designNetworks(p.design, p.device.frequency);
-  const Single mhz = p.device.frequency / Single(1000000);
+  const Single mhz = core::mhzFromHz(p.device.frequency);
   auto& r = p.response;
   const std::array<Single, 5> designedFor{n.outputEndR, n.outputEndX, n.inputEndR, n.inputEndX, p.device.frequency};
   // The circuits are asked the first time for a design, and on request.
@@ -398,8 +398,7 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
       if (!anyWorks(n.input) || !anyWorks(n.output)) {
         p.screen().line("No circuit works for the ", anyWorks(n.input) ? "output" : "input",
                         " network: the amplifier cannot be built.");
-        con.locate(23, 1);
-        (void)con.inputText("Press RETURN to continue...");
+        pauseAtFoot(p);
         return;
       }
       r.inputCircuit = askCircuit(p, "Circuit to build for the input network (1 to 4)", n.input);
