@@ -388,7 +388,7 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
   const DesignNetworks n = designNetworks(p.design, p.device.frequency);
   const Single mhz = core::mhzFromHz(p.device.frequency);
   auto& r = p.response;
-  const std::array<Single, 5> designedFor{n.outputEndR, n.outputEndX, n.inputEndR, n.inputEndX, p.device.frequency};
+  const NetworkEnds designedFor{n.outputEndR, n.outputEndX, n.inputEndR, n.inputEndX, p.device.frequency};
   // The circuits are asked the first time for a design, and on request.
   bool ask = r.inputCircuit == 0 || r.outputCircuit == 0 || !(r.chosenFor == designedFor);
   ValueSeries series = ValueSeries::AsDesigned;
