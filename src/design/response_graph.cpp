@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
 #include "core/polar.h"
+#include "design/response_text.h"
 #include "pc/colours.h"
 
 namespace program {
@@ -26,12 +26,6 @@ constexpr int kDesignFrequency = pc::colour::kBrightWhite;
 
 // A return loss above this is as good as a perfect match.
 constexpr float kReturnLossCeilingDb = 40;
-
-std::string numberText(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return buf;
-}
 
 // The plot rectangle in pixels and the value-to-pixel maps.
 struct Plot {
@@ -177,7 +171,7 @@ void showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single 
     const double y = plot.y(v);
     dottedLine(g, plot.left, y, plot.right, y, kGrid, 1, 8);
     g.line(plot.left - 3, y, plot.left, y, kGrid);
-    const std::string label = numberText(v);
+    const std::string label = figureText(v);
     textAt(p, static_cast<int>(y / cell) + 1, 7 - static_cast<int>(label.size()), label);
   }
   // Frequency scale: labels centred under their ticks, none overlapping.
@@ -188,7 +182,7 @@ void showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single 
       const double x = plot.x(t);
       dottedLine(g, x, plot.top, x, plot.bottom, kGrid, 1, 8);
       g.line(x, plot.bottom, x, plot.bottom + 3, kGrid);
-      const std::string label = numberText(t);
+      const std::string label = figureText(t);
       const int len = static_cast<int>(label.size());
       const int start = std::clamp(static_cast<int>(x / 8) + 1 - len / 2, 1, 80 - len);
       if (start <= lastEnd) continue;
