@@ -17,7 +17,7 @@
 #include "pc/machine.h"
 #include "winrt/library.h"
 #include "winrt/library_file.h"
-#include "winrt/library_source.h"
+#include "screen_source/library_source.h"
 #include "winrt/options.h"
 #include "winrt/paint.h"
 #include "winrt/runtime.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "winrt/library.h"
-#include "winrt/library_source.h"
+#include "screen_source/library_source.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
