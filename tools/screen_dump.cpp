@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "winrt/library.h"
 #include "screen_source/library_source.h"
+#include "winrt/library.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
