@@ -13,6 +13,7 @@
 #include "core/polar.h"
 #include "dataset/data_files.h"
 #include "dataset/dataset.h"
+#include "dataset/failure_words.h"
 #include "dataset/tables.h"
 #include "example_devices.h"
 #include "test_support.h"
@@ -362,6 +363,33 @@ TEST(SurveyTable, HeaderAndRows) {
       "   2000.00     20.00         0.92          0.73        0.36",
   };
   EXPECT_EQ(out.lines, expected);
+}
+
+// Each report's words for every failure kind: the disk's for the Touchstone
+// dialogues, a data file's for the start file's note.
+TEST(FailureWords, EachReportKeepsItsOwnWords) {
+  using core::FailureKind;
+  const struct {
+    FailureKind kind;
+    const char* disk;
+    const char* dataFile;
+  } cases[] = {
+      {FailureKind::FileNotFound, "there is no such file", "File not found"},
+      {FailureKind::BadFileName, "it leads outside this folder, or is no file name here", "Bad file name"},
+      {FailureKind::DiskFull, "the disk is full", "Disk full"},
+      {FailureKind::DeviceFault, "the disk could not read or write it", "Device fault"},
+      {FailureKind::PermissionDenied, "the disk could not read or write it", "Permission denied"},
+      {FailureKind::SubscriptOutOfRange, "the disk could not read or write it", "its count is above 400 points"},
+      {FailureKind::InputPastEnd, "the disk could not read or write it", "it ends before its last point"},
+      {FailureKind::Overflow, "the disk could not read or write it", "a number is beyond single precision"},
+      {FailureKind::DivisionByZero, "the disk could not read or write it", "Division by zero"},
+      {FailureKind::IllegalFunctionCall, "the disk could not read or write it", "Illegal function call"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(core::failureName(c.kind));
+    EXPECT_EQ(program::diskFailureWords(c.kind), c.disk);
+    EXPECT_EQ(program::dataFileFailureWords(c.kind), c.dataFile);
+  }
 }
 
 }  // namespace

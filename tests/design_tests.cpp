@@ -17,6 +17,7 @@
 #include "design/response.h"
 #include "design/response_graph.h"
 #include "design/response_screens.h"
+#include "design/response_text.h"
 #include "design/stability.h"
 #include "example_devices.h"
 #include "key_queue.h"
@@ -917,6 +918,25 @@ TEST(Response, ThePrintedTableWithItsNoiseColumn) {
   EXPECT_EQ(lines[8].size(), 72u) << lines[8];
   EXPECT_EQ(lines[10], "NF only where the data set gives noise parameters, 950 to 1050 MHz");
   EXPECT_EQ(lines[11], "\f");
+}
+
+// The response screens' figures, as an engineer writes them.
+TEST(ResponseText, FiguresAsWritten) {
+  const struct {
+    std::string text, expected;
+  } cases[] = {
+      {program::figureText(1500), "1500"},
+      {program::figureText(0.5f), "0.5"},
+      {program::figureText(2437.5f), "2437.5"},
+      {program::figureText(1234567), "1.23457e+06"},
+      {program::componentValueText(3.3174f), "3.317"},
+      {program::componentValueText(12), "12"},
+      {program::componentValueText(0.47f), "0.47"},
+      {program::componentValueText(4700.4f), "4700"},
+      {program::impedanceText(12.5f, 3), "12.5 +j3.0 ohms"},
+      {program::impedanceText(50, -7.07f), "50.0 -j7.1 ohms"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "dataset/data_files.h"
+#include "dataset/failure_words.h"
 #include "dataset/touchstone.h"
 
 namespace program {
@@ -14,20 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kWithout = "; starting without a data set";
-
-// What a failure of the classic readers means for a file read whole.
-std::string reasonOf(const core::RuntimeFailure& f) {
-  switch (f.kind()) {
-    case core::FailureKind::SubscriptOutOfRange:
-      return "its count is above 400 points";
-    case core::FailureKind::InputPastEnd:
-      return "it ends before its last point";
-    case core::FailureKind::Overflow:
-      return "a number is beyond single precision";
-    default:
-      return core::failureName(f.kind());
-  }
-}
 
 }  // namespace
 
@@ -78,7 +65,7 @@ StartFile readStartFile(const std::string& path) {
           readRecordDataInto(bytes, data);
         }
       } catch (const core::RuntimeFailure& f) {
-        note(std::string(text ? "text data file: " : "record data file: ") + reasonOf(f) + kWithout);
+        note(std::string(text ? "text data file: " : "record data file: ") + dataFileFailureWords(f.kind()) + kWithout);
         return out;
       }
       if (!data.loaded()) {

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "dataset/dataset.h"
+#include "dataset/failure_words.h"
 #include "dataset/touchstone.h"
+#include "shell/screen_pager.h"
 
 namespace program {
 
@@ -67,20 +69,6 @@ std::string mhz(Single v) {
   std::string t = console::freeFormat(v);
   if (!t.empty() && t.front() == ' ') t.erase(0, 1);
   return t;
-}
-
-// What a failure of the disk means here.
-std::string diskReason(const core::RuntimeFailure& f) {
-  switch (f.kind()) {
-    case core::FailureKind::FileNotFound:
-      return "there is no such file";
-    case core::FailureKind::BadFileName:
-      return "it leads outside this folder, or is no file name here";
-    case core::FailureKind::DiskFull:
-      return "the disk is full";
-    default:
-      return "the disk could not read or write it";
-  }
 }
 
 // ------------------------------------------------------------- the list
@@ -142,7 +130,7 @@ void showTouchstoneFiles(Program& p) {
     out.line(row);
     // A page at a time, as the data set's listing.
     if (++rows >= 16 && &name != &names.back()) {
-      (void)p.con.inputText("Press RETURN to continue...");
+      (void)p.con.inputText(kPressReturn);
       rows = 0;
     }
   }
@@ -160,7 +148,7 @@ std::optional<std::string> touchstoneFileNamed(Program& p, const std::string& ty
     try {
       if (const auto found = p.machine.disk.findByOwnName(name)) return found->filename().string();
     } catch (const core::RuntimeFailure& f) {
-      p.screen().line(name + ": " + diskReason(f) + ".");
+      p.screen().line(name + ": " + diskFailureWords(f.kind()) + ".");
       return std::nullopt;
     }
   }
@@ -306,7 +294,7 @@ void readTouchstoneFile(Program& p) {
     try {
       bytes = p.machine.disk.readByOwnName(*name, kMaxDataFileBytes);
     } catch (const core::RuntimeFailure& f) {
-      p.screen().line(*name + ": " + diskReason(f) + ".");
+      p.screen().line(*name + ": " + diskFailureWords(f.kind()) + ".");
       continue;
     }
     if (!bytes) {
@@ -374,7 +362,7 @@ void writeTouchstoneFile(Program& p) {
       }
       p.machine.disk.writeByOwnName(name, touchstoneFileBytes(p.data, con.dateText(), con.timeText()));
     } catch (const core::RuntimeFailure& f) {
-      out.line(name, " was not written: ", diskReason(f), ".");
+      out.line(name, " was not written: ", diskFailureWords(f.kind()), ".");
       continue;
     }
     con.cls();

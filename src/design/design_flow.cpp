@@ -11,6 +11,7 @@
 #include "design/response_screens.h"
 #include "pc/colours.h"
 #include "shell/flow.h"
+#include "shell/screen_pager.h"
 #include "smith/smith.h"
 
 namespace program {
@@ -103,8 +104,7 @@ Next summary(Program& p) {
   stabilityFigureLines(p, out);
   out.newline();
   designResultLines(p, out);
-  p.con.locate(23, 1);
-  (void)p.con.inputText("Press RETURN to continue...");
+  pauseAtFoot(p);
   return Next{endMenu};
 }
 
@@ -167,8 +167,7 @@ void showAmplifierNetworks(Program& p) {
   m.keepSource = false;
   p.con.cls();
   calledOperation(p, [&] { showNetworks(p); });
-  p.con.locate(23, 1);
-  (void)p.con.inputText("Press RETURN to continue...");
+  pauseAtFoot(p);
 
   m.matchLoadR = core::realPart(s.matchImpedanceMag, s.matchImpedanceAng);
   m.matchLoadX = -core::imagPart(s.matchImpedanceMag, s.matchImpedanceAng);
@@ -176,8 +175,7 @@ void showAmplifierNetworks(Program& p) {
   m.matchSourceX = 0;
   m.keepSource = true;
   calledOperation(p, [&] { showNetworks(p); });
-  p.con.locate(23, 1);
-  (void)p.con.inputText("Press RETURN to continue...");
+  pauseAtFoot(p);
 }
 
 Next desiredGainAfterAnalysis(Program& p) {

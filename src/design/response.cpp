@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/frequency.h"
 #include "core/polar.h"
 #include "design/noise.h"
 
@@ -17,7 +18,7 @@ using core::RuntimeFailure;
 
 constexpr Single kZ0 = 50;
 
-Single omegaAt(Single frequencyMhz) { return Single(2) * core::kPi * (frequencyMhz * Single(1000000)); }
+Single omegaAt(Single frequencyMhz) { return Single(2) * core::kPi * core::hzFromMhz(frequencyMhz); }
 
 Abcd product(const Abcd& m, const Abcd& n) {
   return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d, m.c * n.a + m.d * n.c, m.c * n.b + m.d * n.d};

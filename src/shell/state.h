@@ -125,13 +125,23 @@ struct LowNoiseState {
   Single availableGain, transducerGain;  // power ratios
 };
 
+// The design that the response's circuits were chosen for: the load each of
+// its two L-networks is designed for (the output network's first, as it is
+// designed first; DesignNetworks' ends) and the frequency in hertz.
+struct NetworkEnds {
+  Single outputEndR, outputEndX;
+  Single inputEndR, inputEndX;
+  Single frequency;
+  friend bool operator==(const NetworkEnds&, const NetworkEnds&) = default;
+};
+
 // The amplifier's response across frequency: the circuit built for each of
 // the design's two L-networks (1 to 4 in the order of the network display,
 // 0 before the first choice), and the network ends and frequency they were
 // chosen for, so that a changed design is asked again.
 struct ResponseState {
   int inputCircuit = 0, outputCircuit = 0;
-  std::array<Single, 5> chosenFor{};
+  NetworkEnds chosenFor{};
 };
 
 // The values of L-network matching.
