@@ -13,12 +13,16 @@
 
 #include "console/format.h"
 #include "core/polar.h"
+#include "twoport/renormalise.h"
 
 namespace program {
 
 namespace {
 
-using Complex = std::complex<double>;
+using Complex = twoport::ComplexD;
+using Matrix = twoport::Matrix2<Complex>;
+// The reference the data set's S-parameters are referred to, in ohms.
+constexpr double kZ0 = twoport::kReferenceOhms<double>;
 
 // The program's degrees-to-radians factor (the single 0.0174532) in double.
 const double kProgramDegToRad = static_cast<double>(core::kDegToRad.value());
@@ -223,70 +227,6 @@ Single angleFromDegrees(const Number& deg) {
   const double d =
       significantDigits(deg.text) <= kShortAngleDigits ? static_cast<double>(exactSingle(deg).value()) : deg.value;
   return toSingle(d * kProgramDegToRad, deg.line, "an angle");
-}
-
-// --------------------------------------------------------- two-port algebra
-
-struct Matrix {
-  Complex m11, m12, m21, m22;
-};
-
-Matrix operator*(const Matrix& a, const Matrix& b) {
-  return {a.m11 * b.m11 + a.m12 * b.m21, a.m11 * b.m12 + a.m12 * b.m22, a.m21 * b.m11 + a.m22 * b.m21,
-          a.m21 * b.m12 + a.m22 * b.m22};
-}
-
-// The inverse of a 2x2 matrix: [m22 -m12; -m21 m11] / (m11 m22 - m12 m21).
-std::optional<Matrix> inverse(const Matrix& a) {
-  const Complex det = a.m11 * a.m22 - a.m12 * a.m21;
-  if (det == Complex(0, 0)) return std::nullopt;
-  return Matrix{a.m22 / det, -a.m12 / det, -a.m21 / det, a.m11 / det};
-}
-
-// P Q^-1, or nothing when Q is singular.
-std::optional<Matrix> rightDivide(const Matrix& p, const Matrix& q) {
-  const auto qi = inverse(q);
-  if (!qi) return std::nullopt;
-  return p * *qi;
-}
-
-// Z (ohms) to S at 50 ohms: with z = Z / 50,  S = (z - I)(z + I)^-1.
-std::optional<Matrix> zToS50(const Matrix& zOhms) {
-  const Matrix z{zOhms.m11 / 50.0, zOhms.m12 / 50.0, zOhms.m21 / 50.0, zOhms.m22 / 50.0};
-  return rightDivide({z.m11 - 1.0, z.m12, z.m21, z.m22 - 1.0}, {z.m11 + 1.0, z.m12, z.m21, z.m22 + 1.0});
-}
-
-// Y (siemens) to S at 50 ohms: with y = 50 Y,  S = (I - y)(I + y)^-1.
-std::optional<Matrix> yToS50(const Matrix& ySiemens) {
-  const Matrix y{ySiemens.m11 * 50.0, ySiemens.m12 * 50.0, ySiemens.m21 * 50.0, ySiemens.m22 * 50.0};
-  return rightDivide({1.0 - y.m11, -y.m12, -y.m21, 1.0 - y.m22}, {1.0 + y.m11, y.m12, y.m21, 1.0 + y.m22});
-}
-
-// S referred to real port references R1, R2 renormalised to 50 ohms. With
-// z = (I + S)(I - S)^-1 the impedance matrix normalised to the references,
-// G = diag(sqrt(Ri / 50)) and M = G^-2 = diag(50 / Ri), the S-parameters at
-// 50 ohms are (z' - I)(z' + I)^-1 for z' = G z G, which comes to
-//     S' = G [(I + S) - M (I - S)] [(I + S) + M (I - S)]^-1 G^-1
-// and needs no inverse of I - S: a through line or an open port stays
-// finite. For one port: S' = (Z - 50) / (Z + 50), Z = R (1 + S) / (1 - S).
-std::optional<Matrix> renormalised(const Matrix& s, double r1, double r2) {
-  const double m1 = 50.0 / r1, m2 = 50.0 / r2;
-  const Matrix n{(1.0 + s.m11) - m1 * (1.0 - s.m11), s.m12 + m1 * s.m12, s.m21 + m2 * s.m21,
-                 (1.0 + s.m22) - m2 * (1.0 - s.m22)};
-  const Matrix d{(1.0 + s.m11) + m1 * (1.0 - s.m11), s.m12 - m1 * s.m12, s.m21 - m2 * s.m21,
-                 (1.0 + s.m22) + m2 * (1.0 - s.m22)};
-  auto q = rightDivide(n, d);
-  if (!q) return std::nullopt;
-  const double g1 = std::sqrt(r1 / 50.0), g2 = std::sqrt(r2 / 50.0);
-  q->m12 *= g1 / g2;
-  q->m21 *= g2 / g1;
-  return q;
-}
-
-// A reflection coefficient referred to R, referred to 50 ohms instead:
-//     G' = (R (1 + G) - 50 (1 - G)) / (R (1 + G) + 50 (1 - G))
-Complex reflectionAt50(Complex g, double r) {
-  return (r * (1.0 + g) - 50.0 * (1.0 - g)) / (r * (1.0 + g) + 50.0 * (1.0 - g));
 }
 
 // ------------------------------------------------------------ the reader
@@ -615,7 +555,7 @@ class Reader {
 
   bool fastPath() const {
     return origin_.parameter == NetworkParameter::S && origin_.format != PairFormat::RealImaginary &&
-           references()[0] == 50 && references()[1] == 50;
+           references()[0] == kZ0 && references()[1] == kZ0;
   }
 
   // The references the S-parameters (and the noise reflection) are referred to.
@@ -725,20 +665,20 @@ class Reader {
     std::optional<Matrix> s;
     switch (origin_.parameter) {
       case NetworkParameter::S:
-        s = (r[0] == 50 && r[1] == 50) ? std::optional<Matrix>(given) : renormalised(given, r[0], r[1]);
+        s = (r[0] == kZ0 && r[1] == kZ0) ? std::optional<Matrix>(given) : twoport::renormalised(given, r[0], r[1]);
         if (!s) fail(line, "these S-parameters have no equivalent at 50 ohms (a singular matrix)");
         break;
       case NetworkParameter::Z: {
         Matrix z = given;
         if (version_ == 1) z = {given.m11 * r[0], given.m12 * r12, given.m21 * r12, given.m22 * r[1]};
-        s = zToS50(z);
+        s = twoport::sFromZ(z);
         if (!s) fail(line, "these Z-parameters give no S-parameters (Z + 50 ohms is singular)");
         break;
       }
       case NetworkParameter::Y: {
         Matrix y = given;
         if (version_ == 1) y = {given.m11 / r[0], given.m12 / r12, given.m21 / r12, given.m22 / r[1]};
-        s = yToS50(y);
+        s = twoport::sFromY(y);
         if (!s) fail(line, "these Y-parameters give no S-parameters (1 + 50 ohms Y is singular)");
         break;
       }
@@ -758,12 +698,12 @@ class Reader {
       fail(n[2].line, "the optimum source reflection's magnitude must lie from 0 to 1, not " + shown(n[2].text));
     if (n[4].value < 0) fail(n[4].line, "a negative noise resistance, " + shown(n[4].text));
     const double r1 = origin_.referenceOhms[0];
-    if (r1 == 50) {
+    if (r1 == kZ0) {
       point.gammaOptMag = exactSingle(n[2]);
       point.gammaOptAng = angleFromDegrees(n[3]);
     } else {
       const double deg = n[3].value * kPi / 180;
-      const Complex g = reflectionAt50({n[2].value * std::cos(deg), n[2].value * std::sin(deg)}, r1);
+      const Complex g = twoport::reflectionRenormalised(Complex(n[2].value * std::cos(deg), n[2].value * std::sin(deg)), r1);
       storePolar(g, n[2].line, point.gammaOptMag, point.gammaOptAng);
     }
     // Version 1 gives Rn / R (port 1's R), version 2 ohms.
@@ -789,8 +729,8 @@ class Reader {
     origin_.version = version_ == 2 ? 2 : 1;
     origin_.frequencyUnit = kUnits[unit_].name;
     const auto r = references();
-    const bool sRenormalised = origin_.parameter == NetworkParameter::S && (r[0] != 50 || r[1] != 50);
-    origin_.renormalised = sRenormalised || (!noise_.empty() && r[0] != 50);
+    const bool sRenormalised = origin_.parameter == NetworkParameter::S && (r[0] != kZ0 || r[1] != kZ0);
+    origin_.renormalised = sRenormalised || (!noise_.empty() && r[0] != kZ0);
     return {std::move(points_), std::move(noise_), origin_};
   }
 
@@ -999,7 +939,7 @@ std::string touchstoneFileBytes(const DataSet& data, std::string_view date, std:
       out += ' ';
       field(out, angleText(n.gammaOptAng), 11);
       out += ' ';
-      field(out, shortestScaled(n.rnOhms, 50), 11);
+      field(out, shortestScaled(n.rnOhms, kZ0), 11);
       out += kEnd;
     }
   }

@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "shell/state.h"
+#include "twoport/parameters.h"
 
 namespace program {
 
@@ -65,7 +66,7 @@ struct TouchstoneOrigin {
   std::string frequencyUnit;  // "Hz", "kHz", "MHz", "GHz"
   NetworkParameter parameter = NetworkParameter::S;
   PairFormat format = PairFormat::MagnitudeAngle;
-  double referenceOhms[2] = {50, 50};  // ports 1 and 2
+  double referenceOhms[2] = {twoport::kReferenceOhms<double>, twoport::kReferenceOhms<double>};  // ports 1, 2
   // The file's S-parameters (or noise reflection) were referred to other
   // than 50 ohms and have been renormalised.
   bool renormalised = false;

@@ -12,6 +12,7 @@
 #include "pc/colours.h"
 #include "shell/flow.h"
 #include "smith/smith.h"
+#include "twoport/parameters.h"
 
 namespace program {
 
@@ -162,7 +163,7 @@ void showAmplifierNetworks(Program& p) {
   const auto& s = p.design;
   m.matchLoadR = s.loadR;
   m.matchLoadX = -s.loadX;
-  m.matchSourceR = 50;
+  m.matchSourceR = twoport::kReferenceOhms<Single>;
   m.matchSourceX = 0;
   m.keepSource = false;
   p.con.cls();
@@ -172,7 +173,7 @@ void showAmplifierNetworks(Program& p) {
 
   m.matchLoadR = core::realPart(s.matchImpedanceMag, s.matchImpedanceAng);
   m.matchLoadX = -core::imagPart(s.matchImpedanceMag, s.matchImpedanceAng);
-  m.matchSourceR = 50;
+  m.matchSourceR = twoport::kReferenceOhms<Single>;
   m.matchSourceX = 0;
   m.keepSource = true;
   calledOperation(p, [&] { showNetworks(p); });

@@ -5,7 +5,7 @@
 // the minimum noise figure Fmin, the source reflection Gopt that reaches it,
 // and the effective noise resistance Rn, which says how fast the noise figure
 // grows as the source moves away from Gopt. Rn is normalised to the 50-ohm
-// reference of the S-parameters. The available gain depends on the source
+// reference of the S-parameters (twoport::kReferenceOhms). The available gain depends on the source
 // only, so both families of circles live in the same plane and the designer
 // picks a source between them; the load then matches the output conjugately.
 //
@@ -18,15 +18,12 @@
 #include <vector>
 
 #include "shell/state.h"
-#include "twoport/complex.h"
+#include "twoport/network.h"
 
 namespace program {
 
 using twoport::Complex;
 using twoport::SMatrix;
-
-// The reference impedance Rn is normalised to, ohms.
-inline constexpr Single kNoiseReferenceOhms = 50;
 
 // The noise figure in dB with the source reflection Gs:
 //   F = Fmin + 4 (Rn/Z0) |Gs - Gopt|^2 / ((1 - |Gs|^2) |1 + Gopt|^2),
@@ -59,14 +56,9 @@ struct Circle {
 // The circles shrink to Gopt as F comes down to Fmin.
 Circle noiseCircle(const NoisePoint& noise, Single noiseFigureDb);
 
-// The reflections looking into the device:
-//   Gout = S22 + S12 S21 Gs / (1 - S11 Gs)  with the source Gs,
-//   Gin  = S11 + S12 S21 GL / (1 - S22 GL)  with the load GL.
-Complex outputReflectionOf(const SMatrix& s, Complex gammaS);
-Complex inputReflectionOf(const SMatrix& s, Complex gammaL);
-
 // The available gain with the source Gs, a power ratio:
-//   GA = |S21|^2 (1 - |Gs|^2) / (|1 - S11 Gs|^2 (1 - |Gout|^2)).
+//   GA = |S21|^2 (1 - |Gs|^2) / (|1 - S11 Gs|^2 (1 - |Gout|^2)),
+// Gout = twoport::outputReflectionOf(S, Gs).
 // Negative for a source that makes |Gout| > 1.
 Single availableGain(const SMatrix& s, Complex gammaS);
 
