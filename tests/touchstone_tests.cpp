@@ -339,6 +339,15 @@ TEST(TouchstoneRead, BadFilesNameTheLineAndWhatIsWrong) {
        "[Network Data]\n200 0.5 -60 4 100 0.05 40 0.6 -30\n100 0.5 -60 4 100 0.05 40 0.6 -30\n",
        8, "below the one before"},
       {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Mixed-Mode Order] D1,2 C1,2\n", 4, "mixed-mode"},
+      {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Matrix Format] diagonal\n", 4,
+       "[Matrix Format] is Full, Lower or Upper, not \"diagonal\""},
+      {"[Version] 2.0\n[End Information]\n", 2, "[End Information] without [Begin Information]"},
+      {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Number of Frequencies] 1\n"
+       "[Network Data]\n100 0.5 -60 4 100 0.05 40 0.6 -30\n[Number of Ports] 2\n",
+       8, "[Number of Ports] must come before [Network Data]"},
+      {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Number of Frequencies] 1\n"
+       "[Network Data]\n100 0.5 -60 4 100 0.05 40 0.6 -30\n[Frequencies]\n",
+       8, "[Frequencies] must come before [Network Data]"},
       {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Reference] 50\n[Network Data]\n", 4, "[Reference] needs two"},
       {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Number of Frequencies] 1\n"
        "[Network Data]\n100 0.5 -60 4 100\n[Noise Data]\n",

@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -156,15 +157,21 @@ class Reader {
     portsLine_ = line.number;
   }
 
-  void twoPortDataOrder(const Line& line) {
+  // The value a keyword's one word (in any case) names among `choices`;
+  // `expected` says what they are when it names none.
+  template <class T>
+  static T choiceOf(const Line& line, std::initializer_list<std::pair<std::string_view, T>> choices,
+                    std::string_view expected) {
     const std::string arg = lower(keywordArguments(line));
-    if (arg == "21_12") {
-      order_ = Order::N21First;
-    } else if (arg == "12_21") {
-      order_ = Order::N12First;
-    } else {
-      fail(line.number, "[Two-Port Data Order] is 12_21 or 21_12, not " + shown(keywordArguments(line)));
+    for (const auto& [word, value] : choices) {
+      if (arg == word) return value;
     }
+    fail(line.number, std::string(expected) + ", not " + shown(keywordArguments(line)));
+  }
+
+  void twoPortDataOrder(const Line& line) {
+    order_ = choiceOf<Order>(line, {{"21_12", Order::N21First}, {"12_21", Order::N12First}},
+                             "[Two-Port Data Order] is 12_21 or 21_12");
     orderGiven_ = true;
   }
 
@@ -179,16 +186,9 @@ class Reader {
   }
 
   void matrixFormat(const Line& line) {
-    const std::string arg = lower(keywordArguments(line));
-    if (arg == "full") {
-      matrix_ = MatrixFormat::Full;
-    } else if (arg == "lower") {
-      matrix_ = MatrixFormat::Lower;
-    } else if (arg == "upper") {
-      matrix_ = MatrixFormat::Upper;
-    } else {
-      fail(line.number, "[Matrix Format] is Full, Lower or Upper, not " + shown(keywordArguments(line)));
-    }
+    matrix_ = choiceOf<MatrixFormat>(
+        line, {{"full", MatrixFormat::Full}, {"lower", MatrixFormat::Lower}, {"upper", MatrixFormat::Upper}},
+        "[Matrix Format] is Full, Lower or Upper");
   }
 
   void mixedModeOrder(const Line& line) {
