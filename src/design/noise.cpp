@@ -86,8 +86,7 @@ Single transducerGain(const SMatrix& s, Complex gammaS, Complex gammaL) {
 }
 
 Single inputVswr(Complex gammaIn, Complex gammaS) {
-  const Single ga = twoport::abs((gammaIn - conj(gammaS)) / (kOne - gammaIn * gammaS));
-  return (Single(1) + ga) / (Single(1) - ga);
+  return twoport::vswr(twoport::mismatchReflection(gammaIn, gammaS));
 }
 
 bool unstableInside(Single centreDistance, Single radius, Single otherPortMag) {

@@ -78,8 +78,9 @@ std::optional<Circle> availableGainCircle(const SMatrix& s, Single gain);
 Single transducerGain(const SMatrix& s, Complex gammaS, Complex gammaL);
 
 // The VSWR the source sees at the amplifier's input, from the mismatch
-// between Gin and the conjugate of Gs:
-//   |Ga| = |(Gin - conj(Gs)) / (1 - Gin Gs)|,  VSWR = (1 + |Ga|) / (1 - |Ga|).
+// between Gin and the conjugate of Gs: twoport::vswr of
+// twoport::mismatchReflection(Gin, Gs). A source and an input that both
+// reflect less than they receive (|Gs| < 1, |Gin| < 1) always have one.
 Single inputVswr(Complex gammaIn, Complex gammaS);
 
 // Which side of a stability circle is unstable. The input stability circle

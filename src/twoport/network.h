@@ -199,6 +199,17 @@ C inputReflectionOf(const BasicSMatrix<C>& s, const C& gammaL) {
   return s.s11 + s.s12 * s.s21 * gammaL / (C{R(1), R(0)} - s.s22 * gammaL);
 }
 
+// The reflection of the mismatch between a port of reflection G and a
+// source (or load) of reflection Gs on it, the fraction of the wave that
+// does not go in:
+//   Ga = (G - conj(Gs)) / (1 - G Gs),
+// zero for the conjugate match Gs = conj(G); with Gs = 0 it is G itself.
+template <class C>
+C mismatchReflection(const C& g, const C& gammaS) {
+  using R = RealOf<C>;
+  return (g - conj(gammaS)) / (C{R(1), R(0)} - g * gammaS);
+}
+
 // ---------------------------------------------------------------- figures
 
 // Return loss of a port with reflection G, -20 log10 |G| = -10 log10 |G|^2
