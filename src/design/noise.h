@@ -5,9 +5,10 @@
 // the minimum noise figure Fmin, the source reflection Gopt that reaches it,
 // and the effective noise resistance Rn, which says how fast the noise figure
 // grows as the source moves away from Gopt. Rn is normalised to the 50-ohm
-// reference of the S-parameters (twoport::kReferenceOhms). The available gain depends on the source
-// only, so both families of circles live in the same plane and the designer
-// picks a source between them; the load then matches the output conjugately.
+// reference of the S-parameters (twoport::kReferenceOhms). The available
+// gain depends on the source only, so both families of circles live in the
+// same plane and the designer picks a source between them; the load then
+// matches the output conjugately.
 //
 // Pure functions of singles through the checked complex type: a division by
 // zero or a square root of a negative faults at the operation, as everywhere
