@@ -378,7 +378,15 @@ TEST(LNetwork, EqualResistancesDivideByZero) {
 
 // ------------------------------------------------- the amplifier's response
 
+using twoport::cascade;
 using twoport::Complex;
+using twoport::deltaMagnitude;
+using twoport::muFactor;
+using twoport::returnLossDb;
+using twoport::rollettK;
+using twoport::sFromAbcd;
+using twoport::transducerGainDb;
+using twoport::vswr;
 
 cd toCd(Complex c) { return {c.re.value(), c.im.value()}; }
 double dbOf(double powerRatio) { return 10 * std::log10(powerRatio); }
@@ -460,11 +468,11 @@ struct HandCase {
 
 TEST(Response, HandSolvableNetworks) {
   // A thru: the identity chain matrix.
-  const SMatrix thru = sFromAbcd({kOne, kZero, kZero, kOne});
+  const SMatrix thru = sFromAbcd(Abcd{kOne, kZero, kZero, kOne});
   // A matched T attenuator with |S21| = 1/2: series arms Z0 (1 - a)/(1 + a)
   // = 50/3, shunt arm 2 Z0 a/(1 - a^2) = 200/3, giving A = D = 1.25,
   // B = 37.5 ohms, C = 0.015 S.
-  const SMatrix pad = sFromAbcd({{1.25f, 0}, {37.5f, 0}, {0.015f, 0}, {1.25f, 0}});
+  const SMatrix pad = sFromAbcd(Abcd{{1.25f, 0}, {37.5f, 0}, {0.015f, 0}, {1.25f, 0}});
   // A series reactance of j50: Delta = 2 + j, S11 = j/(2 + j) = 0.2 + j0.4,
   // S21 = 2/(2 + j) = 0.8 - j0.4.
   const SMatrix inductor = sFromAbcd(seriesReactance(reactanceOhms({ElementKind::Inductor, 79.57747f}, 100)));
@@ -502,8 +510,8 @@ TEST(Response, HandSolvableNetworks) {
   EXPECT_NEAR(std::abs(toCd(resonant.s11)), 0, 2e-6);
   EXPECT_NEAR(std::abs(toCd(resonant.s21) - 1.0), 0, 2e-6);
   // A port that reflects all it receives has no VSWR.
-  EXPECT_EQ(failureOf([] { (void)vswr({0, 1}); }), core::FailureKind::IllegalFunctionCall);
-  EXPECT_EQ(failureOf([] { (void)vswr({1.2f, 0}); }), core::FailureKind::IllegalFunctionCall);
+  EXPECT_EQ(failureOf([] { (void)vswr(Complex{0, 1}); }), core::FailureKind::IllegalFunctionCall);
+  EXPECT_EQ(failureOf([] { (void)vswr(Complex{1.2f, 0}); }), core::FailureKind::IllegalFunctionCall);
   // Two lossless ports facing each other with reflections of one.
   const SMatrix open = {kOne, kZero, kZero, kOne};
   EXPECT_EQ(failureOf([&] { (void)cascade(open, open); }), core::FailureKind::DivisionByZero);

@@ -4,11 +4,23 @@
 #include <fstream>
 #include <sstream>
 
-#include "dataset/data_files.h"
 #include "dataset/failure_words.h"
-#include "dataset/touchstone.h"
+#include "formats/dat_files.h"
+#include "formats/recognise.h"
+#include "formats/touchstone.h"
+#include "formats/touchstone_take.h"
 
 namespace program {
+
+using formats::DataFileKind;
+using formats::evenlySpaced;
+using formats::kMaxDataFileBytes;
+using formats::readRecordDataInto;
+using formats::readTextDataInto;
+using formats::readTouchstone;
+using formats::recogniseDataFile;
+using formats::takeTouchstone;
+using formats::TouchstoneRead;
 
 namespace {
 

@@ -15,12 +15,30 @@
 
 #include "dataset/dataset.h"
 #include "dataset/failure_words.h"
-#include "dataset/touchstone.h"
+#include "formats/recognise.h"
+#include "formats/touchstone.h"
+#include "formats/touchstone_take.h"
+#include "formats/touchstone_write.h"
 #include "shell/screen_pager.h"
 
 namespace program {
 
 using console::AfterInput;
+using console::plainNumber;
+using formats::evenlySpaced;
+using formats::inBand;
+using formats::kMaxDataFileBytes;
+using formats::NetworkParameter;
+using formats::PairFormat;
+using formats::readTouchstone;
+using formats::takeTouchstone;
+using formats::touchstoneFileBytes;
+using formats::touchstoneNoiseFits;
+using formats::touchstoneWriteRefusal;
+using formats::TouchstoneError;
+using formats::TouchstoneFile;
+using formats::TouchstoneOrigin;
+using formats::TouchstoneRead;
 
 namespace {
 
@@ -63,12 +81,6 @@ void waitForMenu(Program& p) {
   p.screen().line("Press any key for the data menu.");
   p.con.waitKey();
   p.con.cls();
-}
-
-std::string mhz(Single v) {
-  std::string t = console::freeFormat(v);
-  if (!t.empty() && t.front() == ' ') t.erase(0, 1);
-  return t;
 }
 
 // ------------------------------------------------------------- the list
@@ -121,8 +133,8 @@ void showTouchstoneFiles(Program& p) {
       } else {
         const auto& pts = read.file->points;
         rightAligned(row, std::to_string(pts.size()), 13);
-        rightAligned(row, mhz(pts.front().frequency), 14);
-        rightAligned(row, mhz(pts.back().frequency), 14);
+        rightAligned(row, plainNumber(pts.front().frequency), 14);
+        rightAligned(row, plainNumber(pts.back().frequency), 14);
       }
     } catch (const core::RuntimeFailure&) {
       row += "  cannot be read";
@@ -178,8 +190,8 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
   auto& out = p.screen();
   const auto& pts = file.points;
   p.con.cls();
-  out.line(name, " holds ", std::to_string(pts.size()), " frequencies, ", mhz(pts.front().frequency), " to ",
-           mhz(pts.back().frequency), " MHz;");
+  out.line(name, " holds ", std::to_string(pts.size()), " frequencies, ", plainNumber(pts.front().frequency), " to ",
+           plainNumber(pts.back().frequency), " MHz;");
   out.line("a data set takes ", std::to_string(DataSet::kCapacity), " at most.");
   out.newline();
   out.line("  e  keep 400 of them, evenly spaced, the first and the last among them");
@@ -203,7 +215,7 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
     const auto band = p.con.inputNumbers("Band: lowest and highest frequency (MHz)", 2);
     const auto inside = inBand(pts, band[0], band[1]);
     if (inside.empty()) {
-      out.line("No frequency of the file lies from ", mhz(band[0]), " to ", mhz(band[1]), " MHz.");
+      out.line("No frequency of the file lies from ", plainNumber(band[0]), " to ", plainNumber(band[1]), " MHz.");
       continue;
     }
     for (const std::size_t k : evenlySpaced(inside.size(), DataSet::kCapacity)) choice.points.push_back(inside[k]);
@@ -238,7 +250,7 @@ const char* formatName(PairFormat format) {
   return "real and imaginary parts";
 }
 
-std::string ohms(double r) { return mhz(Single(static_cast<float>(r))) + " ohms"; }
+std::string ohms(double r) { return plainNumber(Single(static_cast<float>(r))) + " ohms"; }
 
 std::string referenceText(const TouchstoneOrigin& origin) {
   const double r1 = origin.referenceOhms[0], r2 = origin.referenceOhms[1];
@@ -260,8 +272,8 @@ void showSummary(Program& p, const std::string& name, const TouchstoneFile& file
   out.newline();
   std::string frequencies = std::to_string(choice.points.size());
   if (choice.thinned) frequencies += " of the file's " + std::to_string(file.points.size());
-  frequencies += ", " + mhz(d.point(1).frequency) + " to " +
-                 mhz(d.point(static_cast<int>(choice.points.size())).frequency) + " MHz";
+  frequencies += ", " + plainNumber(d.point(1).frequency) + " to " +
+                 plainNumber(d.point(static_cast<int>(choice.points.size())).frequency) + " MHz";
   out.line("Frequencies    ", frequencies);
   out.line("Came in as     ", parameterName(o.parameter), ", ", formatName(o.format), ", frequencies in ",
            o.frequencyUnit);

@@ -13,6 +13,7 @@
 #include "shell/flow.h"
 #include "shell/screen_pager.h"
 #include "smith/smith.h"
+#include "twoport/parameters.h"
 
 namespace program {
 
@@ -162,7 +163,7 @@ void showAmplifierNetworks(Program& p) {
   const auto& s = p.design;
   m.matchLoadR = s.loadR;
   m.matchLoadX = -s.loadX;
-  m.matchSourceR = 50;
+  m.matchSourceR = twoport::kReferenceOhms<Single>;
   m.matchSourceX = 0;
   m.keepSource = false;
   p.con.cls();
@@ -171,7 +172,7 @@ void showAmplifierNetworks(Program& p) {
 
   m.matchLoadR = core::realPart(s.matchImpedanceMag, s.matchImpedanceAng);
   m.matchLoadX = -core::imagPart(s.matchImpedanceMag, s.matchImpedanceAng);
-  m.matchSourceR = 50;
+  m.matchSourceR = twoport::kReferenceOhms<Single>;
   m.matchSourceX = 0;
   m.keepSource = true;
   calledOperation(p, [&] { showNetworks(p); });
