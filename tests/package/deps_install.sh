@@ -41,7 +41,7 @@ cat > "$work/bin/id" <<EOF
 #!$bash
 [ "\$1" = -u ] && echo "\$FAKE_UID"
 EOF
-chmod +x "$work/bin/"*
+chmod +x "$work/bin/dpkg-query" "$work/bin/apt-get" "$work/bin/sudo" "$work/bin/id"
 mkdir "$work/nosudo"
 for f in grep dpkg-query apt-get id; do ln -s "$work/bin/$f" "$work/nosudo/$f"; done
 
