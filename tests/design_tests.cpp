@@ -20,7 +20,9 @@
 #include "design/response_text.h"
 #include "design/stability.h"
 #include "example_devices.h"
+#include "formats/dat_files.h"
 #include "key_queue.h"
+#include "peer_run.h"
 #include "shell/entry.h"
 #include "shell/flow.h"
 #include "test_support.h"
@@ -766,6 +768,115 @@ TEST(Response, KStaysTheDevicesFarOutOfBand) {
     EXPECT_NEAR(row.k.value.value(), k, 2e-3);
     EXPECT_EQ(row.mu.value > Single(1), k > 1 && std::abs(delta) < 1);
   }
+}
+
+// The bipolar sample designed at 2000 MHz, stopped at Gmag, built as
+// circuits 3 and 1 with the values as designed. Far below the design
+// frequency the networks reflect nearly everything (|S11| and |S22| of the
+// amplifier within 1e-5 of 1), where single precision loses K to
+// cancellation (it gave 0.137 at 100 MHz). Lossless reciprocal networks
+// leave K as the device's own, 0.184 there (the survey prints .18); and the
+// same networks cascaded by scikit-rf, from its own inductor and capacitor
+// models, give K, |Delta| and mu at every frequency to a hundredth of the
+// table's last digit, and the VSWR at both ports to six figures.
+TEST(Response, FarFromTheDesignFrequencyAgreesWithScikitRf) {
+  Session s;
+  std::ifstream file(std::filesystem::path(DESIGNER_SOURCE_DIR) / "examples" / "NPN.DAT", std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  formats::readTextDataInto(bytes.str(), s.p.data);
+  const DataSet& data = s.p.data;
+  ASSERT_EQ(data.pointCount.value(), 15.0f);
+  const FrequencyPoint& design = data.point(15);
+  ASSERT_EQ(design.frequency.value(), 2000.0f);
+  s.p.device.takeSParameters(design);
+  s.p.device.frequency = design.frequency;
+  finishDeviceEntry(s.p.device);
+  s.keys.type("g\n");  // stopped at Gmag
+  stabilityAnalysis(s.p);
+  const DesignNetworks n = designNetworks(s.p.design, s.p.device.frequency);
+  ASSERT_TRUE(n.input[2].works && n.output[0].works);
+  const LCircuit in = n.input[2].circuit, out = n.output[0].circuit;
+
+  // The networks and the device, one frequency a line, every value as the
+  // program holds it.
+  const auto element = [](const Element& e, bool shunt) {
+    std::ostringstream t;
+    t.precision(9);
+    t << (e.kind == ElementKind::Inductor ? "L " : "C ") << e.value.value() << (shunt ? " shunt " : " series ");
+    return t.str();
+  };
+  // In the order the signal meets them: the input network from the source,
+  // the output network from the device.
+  const bool inShuntFirst = in.shuntAt == ShuntAt::FiftyOhms, outShuntFirst = out.shuntAt == ShuntAt::Device;
+  std::ostringstream input;
+  input.precision(9);
+  input << (inShuntFirst ? element(in.shunt, true) + element(in.series, false)
+                         : element(in.series, false) + element(in.shunt, true))
+        << "\n"
+        << (outShuntFirst ? element(out.shunt, true) + element(out.series, false)
+                          : element(out.series, false) + element(out.shunt, true))
+        << "\n";
+  std::vector<ResponseRow> rows;
+  for (int k = 1; k <= 15; ++k) {
+    const FrequencyPoint& pt = data.point(k);
+    rows.push_back(responseAt(pt, in, out));
+    input << pt.frequency.value();
+    for (const auto& slot : records::kSlotFields) input << ' ' << (pt.*slot.mag).value() << ' ' << (pt.*slot.ang).value();
+    input << "\n";
+  }
+  const std::string peer = testing_support::runScikitRf(R"(
+import sys
+import numpy as np
+from skrf.media import DefinedGammaZ0
+
+def element(media, kind, value, place):
+    if kind == "L":
+        return media.shunt_inductor(value * 1e-9) if place == "shunt" else media.inductor(value * 1e-9)
+    return media.shunt_capacitor(value * 1e-12) if place == "shunt" else media.capacitor(value * 1e-12)
+
+def network(media, w):
+    return element(media, w[0], float(w[1]), w[2]) ** element(media, w[3], float(w[4]), w[5])
+
+lines = sys.stdin.read().splitlines()
+before, after = lines[0].split(), lines[1].split()
+for line in lines[2:]:
+    v = [float(x) for x in line.split()]
+    f = skrf.Frequency(v[0], v[0], 1, "mhz")
+    media = DefinedGammaZ0(frequency=f, z0=50)
+    s = np.array([[v[1] * np.exp(1j * v[2]), v[3] * np.exp(1j * v[4])],
+                  [v[5] * np.exp(1j * v[6]), v[7] * np.exp(1j * v[8])]]).reshape(1, 2, 2)
+    amplifier = network(media, before) ** skrf.Network(frequency=f, s=s, z0=50) ** network(media, after)
+    a = amplifier.s[0]
+    delta = a[0, 0] * a[1, 1] - a[0, 1] * a[1, 0]
+    mu = (1 - abs(a[0, 0]) ** 2) / (abs(a[1, 1] - delta * np.conj(a[0, 0])) + abs(a[0, 1] * a[1, 0]))
+    vswr = amplifier.s_vswr[0]
+    print(v[0], amplifier.stability[0], abs(delta), mu, vswr[0, 0], vswr[1, 1])
+)",
+                                                        input.str());
+  std::istringstream lines(peer);
+  std::size_t i = 0;
+  for (double mhz, k, deltaMag, mu, inVswr, outVswr; lines >> mhz >> k >> deltaMag >> mu >> inVswr >> outVswr; ++i) {
+    ASSERT_LT(i, rows.size());
+    const ResponseRow& r = rows[i];
+    SCOPED_TRACE(mhz);
+    ASSERT_TRUE(r.k.ok && r.deltaMag.ok && r.mu.ok);
+    EXPECT_EQ(r.frequencyMhz.value(), mhz);
+    EXPECT_NEAR(r.k.value.value(), k, 1e-5);
+    EXPECT_NEAR(r.deltaMag.value.value(), deltaMag, 1e-5);
+    EXPECT_NEAR(r.mu.value.value(), mu, 1e-5);
+    // The VSWR far out of band, (1 + |S11|) / (1 - |S11|), cancels the same
+    // way; above 9999 the table caps it.
+    ASSERT_TRUE(r.inVswr.ok && r.outVswr.ok);
+    EXPECT_NEAR(r.inVswr.value.value(), inVswr, 1e-6 * inVswr);
+    EXPECT_NEAR(r.outVswr.value.value(), outVswr, 1e-6 * outVswr);
+    // K is the device's own.
+    const FrequencyPoint& pt = data.point(static_cast<int>(i) + 1);
+    EXPECT_NEAR(r.k.value.value(), twoport::rollettK(twoport::sMatrixFromPolar<twoport::ComplexD>(polarSlots(pt))),
+                1e-5);
+  }
+  EXPECT_EQ(i, rows.size());
+  EXPECT_EQ(console::formatUsing("###.###", rows[0].k.value), "  0.184");
 }
 
 // The noise figure of the amplifier is the device's at the source its input
