@@ -202,7 +202,8 @@ TEST(PrintPosition, ZonesFittingAndWrap) {
 
 // Messages broken between words: each line within the width, the spaces
 // between the words of a line as written, a continuation opened by the
-// indent; only a word longer than a whole line is cut.
+// indent, a last word not left alone on its line; only a word longer than a
+// whole line is cut.
 TEST(WrapWords, BetweenWordsWithinTheWidth) {
   const std::string a70(70, 'a'), b20(20, 'b'), c90(90, 'c');
   const struct {
@@ -213,11 +214,12 @@ TEST(WrapWords, BetweenWordsWithinTheWidth) {
   } cases[] = {
       {"fits", "Illegal function call", "", 80, {"Illegal function call"}},
       {"exactly the width", std::string(80, 'x'), "", 80, {std::string(80, 'x')}},
-      {"at the last space that fits", a70 + " of 1 or more", "", 80, {a70 + " of 1 or", "more"}},
+      {"at the last space that fits", a70 + " of 1 or more", "", 80, {a70 + " of 1", "or more"}},
       {"inner spaces kept", "Fmin=  1  dB    Gopt= .5 at  90  deg", "", 20, {"Fmin=  1  dB", "Gopt= .5 at  90  deg"}},
-      {"continuation indented", a70 + " in this folder.", "  ", 80, {a70 + " in this", "  folder."}},
-      {"the punctuation stays with its word", "There is no file " + std::string(52, 'n') + " in this folder.",
-       "", 80, {"There is no file " + std::string(52, 'n') + " in this", "folder."}},
+      {"continuation indented", a70 + " in this folder.", "  ", 80, {a70 + " in", "  this folder."}},
+      {"the last word not alone", "There is no file " + std::string(52, 'n') + " in this folder.", "", 80,
+       {"There is no file " + std::string(52, 'n') + " in", "this folder."}},
+      {"the last word alone where the line above has one word", a70 + " " + b20, "", 80, {a70, b20}},
       {"opening blanks kept", "  " + a70 + " " + b20, "  ", 80, {"  " + a70, "  " + b20}},
       {"a word longer than a line is cut", "- " + c90 + " end", "  ", 80,
        {"-", "  " + std::string(78, 'c'), "  " + std::string(12, 'c') + " end"}},
@@ -242,8 +244,8 @@ TEST(WrapWords, PrintedPiecesAsPrintWouldPrintThem) {
   EXPECT_EQ(pc.row(1), "Noise parameters from the data set, interpolated between  2000  and  4000  MHz:");
   out.wrappedLine("Noise parameters from the data set, interpolated between ", Single(75500), " and ",
                   Single(76000), " MHz:");
-  EXPECT_EQ(pc.row(2), "Noise parameters from the data set, interpolated between  75500  and  76000");
-  EXPECT_EQ(pc.row(3), "MHz:");
+  EXPECT_EQ(pc.row(2), "Noise parameters from the data set, interpolated between  75500  and");
+  EXPECT_EQ(pc.row(3), "76000  MHz:");
   EXPECT_EQ(out.wrapped(std::string(75, 'a') + " of 1 or more", "  "), 2);
   EXPECT_EQ(pc.row(4), std::string(75, 'a') + " of 1");
   EXPECT_EQ(pc.row(5), "  or more");

@@ -9,31 +9,54 @@ namespace {
 // wrapWords, with room for `firstRoom` columns on the first line.
 std::vector<std::string> wrapFrom(std::string_view text, std::size_t firstRoom, std::size_t width,
                                   std::string_view indent) {
-  std::vector<std::string> lines;
-  std::string_view rest = text;
-  std::string opening;
-  std::size_t room = std::max<std::size_t>(firstRoom, 1);
-  for (;;) {
-    if (rest.size() <= room) {
-      lines.push_back(opening + std::string(rest));
-      return lines;
+  constexpr auto npos = std::string_view::npos;
+  const std::size_t room = std::max<std::size_t>(width > indent.size() ? width - indent.size() : 0, 1);
+  // Each line as the part of the text it shows, [begin, end).
+  struct Part {
+    std::size_t begin, end;
+  };
+  std::vector<Part> parts;
+  std::size_t begin = 0;
+  for (std::size_t reach = std::max<std::size_t>(firstRoom, 1);; reach = room) {
+    if (text.size() - begin <= reach) {
+      parts.push_back({begin, text.size()});
+      break;
     }
     // The last blank within reach that follows a word of this line; where
     // there is none the first word alone is longer than the line, and is cut.
-    const std::size_t firstWord = rest.find_first_not_of(' ');
-    std::size_t cut = rest.rfind(' ', room);
-    if (cut == std::string_view::npos || cut < firstWord) {
-      cut = room;
-      lines.push_back(opening + std::string(rest.substr(0, cut)));
+    const std::size_t firstWord = text.find_first_not_of(' ', begin);
+    std::size_t cut = text.rfind(' ', begin + reach);
+    if (cut == npos || cut < firstWord) {
+      cut = begin + reach;
+      parts.push_back({begin, cut});
     } else {
-      lines.push_back(opening + std::string(rest.substr(0, rest.find_last_not_of(' ', cut) + 1)));
+      parts.push_back({begin, text.find_last_not_of(' ', cut) + 1});
     }
-    const std::size_t next = rest.find_first_not_of(' ', cut);
-    if (next == std::string_view::npos) return lines;
-    rest.remove_prefix(next);
-    opening.assign(indent);
-    room = std::max<std::size_t>(width > indent.size() ? width - indent.size() : 0, 1);
+    begin = text.find_first_not_of(' ', cut);
+    if (begin == npos) break;
   }
+  // A last word is not left alone on its line ("MHz:", "folder."): the word
+  // before it goes down with it, where the line above keeps a word and the
+  // two fit.
+  if (parts.size() >= 2) {
+    Part& last = parts.back();
+    Part& above = parts[parts.size() - 2];
+    const std::size_t blank = text.rfind(' ', above.end - 1);
+    const std::size_t aboveFirstWord = text.find_first_not_of(' ', above.begin);
+    if (text.substr(last.begin, last.end - last.begin).find(' ') == npos && blank != npos && blank >= above.begin &&
+        blank > aboveFirstWord) {
+      const std::size_t word = blank + 1;
+      if (last.end - word <= room) {
+        last.begin = word;
+        above.end = text.find_last_not_of(' ', blank) + 1;
+      }
+    }
+  }
+  std::vector<std::string> lines;
+  for (const Part& part : parts)
+    lines.push_back((lines.empty() ? std::string() : std::string(indent)) +
+                    std::string(text.substr(part.begin, part.end - part.begin)));
+  return lines;
 }
 
 }  // namespace

@@ -30,9 +30,11 @@ struct Using {
 
 // A message broken between words into lines of at most `width` columns:
 // each line ends at the last blank that lets it fit, the blanks at a break
-// are dropped, and every line after the first opens with `indent`. The
-// blanks within a line and before the first word stay as written; only a
-// word longer than a whole line is cut. Empty text is one empty line.
+// are dropped, and every line after the first opens with `indent`; the last
+// word is not left alone on its line where the word before it can go down
+// with it. The blanks within a line and before the first word stay as
+// written; only a word longer than a whole line is cut. Empty text is one
+// empty line.
 std::vector<std::string> wrapWords(std::string_view text, std::size_t width, std::string_view indent = {});
 
 // The pieces as PRINT puts them on one line: texts as they are, a number in
