@@ -1039,6 +1039,77 @@ TEST(Response, ThePrintedTableWithItsNoiseColumn) {
   EXPECT_EQ(lines[11], "\f");
 }
 
+// Every column of the response table keeps its width whatever the value:
+// what its template cannot show is capped at the largest figure it can
+// (a VSWR of 35886.09 is ">9999"), never PRINT USING's "%" in front of the
+// whole number, which pushes every column after it along.
+TEST(ResponseText, ValuesKeepTheirColumnsWidth) {
+  const struct {
+    std::string_view tmpl;
+    float value;
+    const char* text;
+  } cases[] = {
+      {"####.##", 243.54f, " 243.54"},
+      {"####.##", 9999.99f, "9999.99"},
+      {"####.##", 9999.996f, "  >9999"},
+      {"####.##", 35886.09f, "  >9999"},
+      {"####.##", -999.99f, "-999.99"},
+      {"####.##", -1000, "  <-999"},
+      {"###.###", 0.184f, "  0.184"},
+      {"###.###", 1234.5f, "   >999"},
+      {"###.###", -123.4f, "   <-99"},
+      {"##.##", 22.8f, "22.80"},
+      {"##.##", 123, "  >99"},
+      {"######.#", 1e32f, " >999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(program::fieldText(c.tmpl, c.value), c.text);
+    EXPECT_EQ(program::fieldText(c.tmpl, c.value).size(), c.tmpl.size());
+  }
+}
+
+// Every line of the printed table within 80 columns: a heading with a long
+// file name, and a note whose frequencies run past the line, are broken
+// between words (the lines after the first opened by two blanks), where
+// the printer used to run on to the next line mid-word.
+TEST(Response, ThePrintoutBreaksBetweenWords) {
+  Session s;
+  const std::string title =
+      "Response of the amplifier: FET_VDS3V_ID10mA_2to12GHz_with_noise.s2p, designed at 10000 MHz, E24 values";
+  const std::string reason = "Illegal function call: |reflection| of 1 or more";
+  std::vector<ResponseRow> rows;
+  std::string frequencies;
+  for (int k = 1; k <= 12; ++k) {
+    ResponseRow r;
+    r.frequencyMhz = Single(1000 * k) + 0.5f;
+    for (Figure* f : {&r.gtDb, &r.inRlDb, &r.outRlDb, &r.k, &r.deltaMag, &r.mu}) *f = {true, 1, ""};
+    r.inVswr = r.outVswr = {false, 0, reason};
+    rows.push_back(r);
+    frequencies += (k > 1 ? ", " : "") + figureText(r.frequencyMhz);
+  }
+  printResponseTable(s.p.printer(), {title, "Input:  50-ohm source", "Output: 50-ohm load"}, rows, {});
+  s.p.printer().endJob();
+  const auto lines = s.printerLines();
+  for (const auto& l : lines) EXPECT_LE(l.size(), 80u) << l;
+  // The lines of one text, put together again at their breaks.
+  const auto joined = [&](std::size_t first, std::size_t count) {
+    std::string text = lines.at(first);
+    for (std::size_t i = first + 1; i < first + count; ++i) {
+      EXPECT_EQ(lines.at(i).substr(0, 2), "  ");
+      text += " " + lines.at(i).substr(2);
+    }
+    return text;
+  };
+  ASSERT_GE(lines.size(), 20u);
+  EXPECT_EQ(joined(0, 2), title);
+  EXPECT_EQ(lines[2], "Input:  50-ohm source");
+  // The title's two lines, the networks, a blank, the column heads, the
+  // rows and a blank.
+  const std::size_t foot = 2 + 2 + 1 + 2 + rows.size() + 1;
+  EXPECT_EQ(joined(foot, lines.size() - foot), "- input VSWR, output VSWR at " + frequencies + " MHz: " + reason);
+}
+
 // The response screens' figures, as an engineer writes them.
 TEST(ResponseText, FiguresAsWritten) {
   const struct {
