@@ -95,12 +95,12 @@ void noiseParameters(Program& p, DeviceSource source) {
   }
   auto& out = p.screen();
   p.con.cls();
-  out.line("Noise parameters at ", mhz, " MHz");
+  out.wrappedLine("Noise parameters at ", mhz, " MHz");
   if (source == DeviceSource::DataSet) {
     if (table.empty()) {
       out.line("The data set holds no noise parameters.");
     } else {
-      out.line("The data set's noise parameters cover ", table.front().frequency, " to ", table.back().frequency,
+      out.wrappedLine("The data set's noise parameters cover ", table.front().frequency, " to ", table.back().frequency,
                " MHz only.");
     }
   }
