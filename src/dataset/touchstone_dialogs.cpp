@@ -46,11 +46,13 @@ constexpr std::string_view kAsItWas = "The data set in memory is as it was.";
 
 bool hasFolder(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
+// The lines of a message, each broken between words where it is longer
+// than the screen.
 void printLines(Program& p, std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const auto end = text.find('\n', start);
-    p.screen().line(text.substr(start, end - start));
+    p.screen().wrapped(text.substr(start, end - start));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }

@@ -330,6 +330,7 @@ Next lowNoiseEndMenu(Program& p) {
 
 Next lowNoiseDesign(Program& p) {
   const DeviceSource source = enterDevice(p);
+  if (source == DeviceSource::None) return Next{mainMenu};
   p.lowNoise.picked = false;
   noiseParameters(p, source);
   return Next{lowNoiseAnalysis};

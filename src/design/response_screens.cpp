@@ -10,6 +10,7 @@
 #include "design/response.h"
 #include "design/response_graph.h"
 #include "design/response_text.h"
+#include "shell/flow.h"
 #include "shell/screen_pager.h"
 
 namespace program {
@@ -82,7 +83,7 @@ int designPoint(Program& p, DesignFlow flow) {
   if (!data.loaded()) {
     why = {"No data set is loaded: the device of this design was typed in by hand."};
   } else if (data.holds != SlotContent::S) {
-    why = {"The data set holds converted parameters now, not S-parameters."};
+    why = notSParametersLines(data, "The response");
   } else {
     for (int k = 1; Single(k) <= data.pointCount; ++k) {
       const FrequencyPoint& pt = data.point(k);
