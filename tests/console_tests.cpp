@@ -200,6 +200,58 @@ TEST(PrintPosition, ZonesFittingAndWrap) {
   EXPECT_EQ(pc.machine.display.cursorRow(), 1);
 }
 
+// Messages broken between words: each line within the width, the spaces
+// between the words of a line as written, a continuation opened by the
+// indent, a last word not left alone on its line; only a word longer than a
+// whole line is cut.
+TEST(WrapWords, BetweenWordsWithinTheWidth) {
+  const std::string a70(70, 'a'), b20(20, 'b'), c90(90, 'c');
+  const struct {
+    const char* name;
+    std::string text, indent;
+    std::size_t width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"fits", "Illegal function call", "", 80, {"Illegal function call"}},
+      {"exactly the width", std::string(80, 'x'), "", 80, {std::string(80, 'x')}},
+      {"at the last space that fits", a70 + " of 1 or more", "", 80, {a70 + " of 1", "or more"}},
+      {"inner spaces kept", "Fmin=  1  dB    Gopt= .5 at  90  deg", "", 20, {"Fmin=  1  dB", "Gopt= .5 at  90  deg"}},
+      {"continuation indented", a70 + " in this folder.", "  ", 80, {a70 + " in", "  this folder."}},
+      {"the last word not alone", "There is no file " + std::string(52, 'n') + " in this folder.", "", 80,
+       {"There is no file " + std::string(52, 'n') + " in", "this folder."}},
+      {"the last word alone where the line above has one word", a70 + " " + b20, "", 80, {a70, b20}},
+      {"opening blanks kept", "  " + a70 + " " + b20, "  ", 80, {"  " + a70, "  " + b20}},
+      {"a word longer than a line is cut", "- " + c90 + " end", "  ", 80,
+       {"-", "  " + std::string(78, 'c'), "  " + std::string(12, 'c') + " end"}},
+      {"blanks at a break are dropped", a70 + "     " + b20, "", 80, {a70, b20}},
+      {"nothing", "", "", 80, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto lines = console::wrapWords(c.text, c.width, c.indent);
+    EXPECT_EQ(lines, c.lines);
+    for (const auto& l : lines) EXPECT_LE(l.size(), c.width) << l;
+  }
+}
+
+// On the screen and the printer alike: what fits prints as line() prints
+// it, numbers in PRINT's free form; what does not is broken between words.
+TEST(WrapWords, PrintedPiecesAsPrintWouldPrintThem) {
+  TestPc pc;
+  auto& out = pc.con.screen();
+  out.wrappedLine("Noise parameters from the data set, interpolated between ", Single(2000), " and ", Single(4000),
+                  " MHz:");
+  EXPECT_EQ(pc.row(1), "Noise parameters from the data set, interpolated between  2000  and  4000  MHz:");
+  out.wrappedLine("Noise parameters from the data set, interpolated between ", Single(75500), " and ",
+                  Single(76000), " MHz:");
+  EXPECT_EQ(pc.row(2), "Noise parameters from the data set, interpolated between  75500  and");
+  EXPECT_EQ(pc.row(3), "76000  MHz:");
+  EXPECT_EQ(out.wrapped(std::string(75, 'a') + " of 1 or more", "  "), 2);
+  EXPECT_EQ(pc.row(4), std::string(75, 'a') + " of 1");
+  EXPECT_EQ(pc.row(5), "  or more");
+  EXPECT_EQ(out.position(), 1);
+}
+
 TEST(PrintPosition, RowsOneToTwentyFourScroll) {
   TestPc pc;
   for (int i = 1; i <= 30; ++i) pc.con.screen().line("line", Single(i));

@@ -20,7 +20,9 @@
 #include "design/response_text.h"
 #include "design/stability.h"
 #include "example_devices.h"
+#include "formats/dat_files.h"
 #include "key_queue.h"
+#include "peer_run.h"
 #include "shell/entry.h"
 #include "shell/flow.h"
 #include "test_support.h"
@@ -768,6 +770,115 @@ TEST(Response, KStaysTheDevicesFarOutOfBand) {
   }
 }
 
+// The bipolar sample designed at 2000 MHz, stopped at Gmag, built as
+// circuits 3 and 1 with the values as designed. Far below the design
+// frequency the networks reflect nearly everything (|S11| and |S22| of the
+// amplifier within 1e-5 of 1), where single precision loses K to
+// cancellation (it gave 0.137 at 100 MHz). Lossless reciprocal networks
+// leave K as the device's own, 0.184 there (the survey prints .18); and the
+// same networks cascaded by scikit-rf, from its own inductor and capacitor
+// models, give K, |Delta| and mu at every frequency to a hundredth of the
+// table's last digit, and the VSWR at both ports to six figures.
+TEST(Response, FarFromTheDesignFrequencyAgreesWithScikitRf) {
+  Session s;
+  std::ifstream file(std::filesystem::path(DESIGNER_SOURCE_DIR) / "examples" / "NPN.DAT", std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  formats::readTextDataInto(bytes.str(), s.p.data);
+  const DataSet& data = s.p.data;
+  ASSERT_EQ(data.pointCount.value(), 15.0f);
+  const FrequencyPoint& design = data.point(15);
+  ASSERT_EQ(design.frequency.value(), 2000.0f);
+  s.p.device.takeSParameters(design);
+  s.p.device.frequency = design.frequency;
+  finishDeviceEntry(s.p.device);
+  s.keys.type("g\n");  // stopped at Gmag
+  stabilityAnalysis(s.p);
+  const DesignNetworks n = designNetworks(s.p.design, s.p.device.frequency);
+  ASSERT_TRUE(n.input[2].works && n.output[0].works);
+  const LCircuit in = n.input[2].circuit, out = n.output[0].circuit;
+
+  // The networks and the device, one frequency a line, every value as the
+  // program holds it.
+  const auto element = [](const Element& e, bool shunt) {
+    std::ostringstream t;
+    t.precision(9);
+    t << (e.kind == ElementKind::Inductor ? "L " : "C ") << e.value.value() << (shunt ? " shunt " : " series ");
+    return t.str();
+  };
+  // In the order the signal meets them: the input network from the source,
+  // the output network from the device.
+  const bool inShuntFirst = in.shuntAt == ShuntAt::FiftyOhms, outShuntFirst = out.shuntAt == ShuntAt::Device;
+  std::ostringstream input;
+  input.precision(9);
+  input << (inShuntFirst ? element(in.shunt, true) + element(in.series, false)
+                         : element(in.series, false) + element(in.shunt, true))
+        << "\n"
+        << (outShuntFirst ? element(out.shunt, true) + element(out.series, false)
+                          : element(out.series, false) + element(out.shunt, true))
+        << "\n";
+  std::vector<ResponseRow> rows;
+  for (int k = 1; k <= 15; ++k) {
+    const FrequencyPoint& pt = data.point(k);
+    rows.push_back(responseAt(pt, in, out));
+    input << pt.frequency.value();
+    for (const auto& slot : records::kSlotFields) input << ' ' << (pt.*slot.mag).value() << ' ' << (pt.*slot.ang).value();
+    input << "\n";
+  }
+  const std::string peer = testing_support::runScikitRf(R"(
+import sys
+import numpy as np
+from skrf.media import DefinedGammaZ0
+
+def element(media, kind, value, place):
+    if kind == "L":
+        return media.shunt_inductor(value * 1e-9) if place == "shunt" else media.inductor(value * 1e-9)
+    return media.shunt_capacitor(value * 1e-12) if place == "shunt" else media.capacitor(value * 1e-12)
+
+def network(media, w):
+    return element(media, w[0], float(w[1]), w[2]) ** element(media, w[3], float(w[4]), w[5])
+
+lines = sys.stdin.read().splitlines()
+before, after = lines[0].split(), lines[1].split()
+for line in lines[2:]:
+    v = [float(x) for x in line.split()]
+    f = skrf.Frequency(v[0], v[0], 1, "mhz")
+    media = DefinedGammaZ0(frequency=f, z0=50)
+    s = np.array([[v[1] * np.exp(1j * v[2]), v[3] * np.exp(1j * v[4])],
+                  [v[5] * np.exp(1j * v[6]), v[7] * np.exp(1j * v[8])]]).reshape(1, 2, 2)
+    amplifier = network(media, before) ** skrf.Network(frequency=f, s=s, z0=50) ** network(media, after)
+    a = amplifier.s[0]
+    delta = a[0, 0] * a[1, 1] - a[0, 1] * a[1, 0]
+    mu = (1 - abs(a[0, 0]) ** 2) / (abs(a[1, 1] - delta * np.conj(a[0, 0])) + abs(a[0, 1] * a[1, 0]))
+    vswr = amplifier.s_vswr[0]
+    print(v[0], amplifier.stability[0], abs(delta), mu, vswr[0, 0], vswr[1, 1])
+)",
+                                                        input.str());
+  std::istringstream lines(peer);
+  std::size_t i = 0;
+  for (double mhz, k, deltaMag, mu, inVswr, outVswr; lines >> mhz >> k >> deltaMag >> mu >> inVswr >> outVswr; ++i) {
+    ASSERT_LT(i, rows.size());
+    const ResponseRow& r = rows[i];
+    SCOPED_TRACE(mhz);
+    ASSERT_TRUE(r.k.ok && r.deltaMag.ok && r.mu.ok);
+    EXPECT_EQ(r.frequencyMhz.value(), mhz);
+    EXPECT_NEAR(r.k.value.value(), k, 1e-5);
+    EXPECT_NEAR(r.deltaMag.value.value(), deltaMag, 1e-5);
+    EXPECT_NEAR(r.mu.value.value(), mu, 1e-5);
+    // The VSWR far out of band, (1 + |S11|) / (1 - |S11|), cancels the same
+    // way; above 9999 the table caps it.
+    ASSERT_TRUE(r.inVswr.ok && r.outVswr.ok);
+    EXPECT_NEAR(r.inVswr.value.value(), inVswr, 1e-6 * inVswr);
+    EXPECT_NEAR(r.outVswr.value.value(), outVswr, 1e-6 * outVswr);
+    // K is the device's own.
+    const FrequencyPoint& pt = data.point(static_cast<int>(i) + 1);
+    EXPECT_NEAR(r.k.value.value(), twoport::rollettK(twoport::sMatrixFromPolar<twoport::ComplexD>(polarSlots(pt))),
+                1e-5);
+  }
+  EXPECT_EQ(i, rows.size());
+  EXPECT_EQ(console::formatUsing("###.###", rows[0].k.value), "  0.184");
+}
+
 // The noise figure of the amplifier is the device's at the source its input
 // network presents. A shunt j50 across the 50-ohm source and a series -j25
 // towards the device show the device 25 + j25 - j25 = 25 ohms, a source
@@ -926,6 +1037,77 @@ TEST(Response, ThePrintedTableWithItsNoiseColumn) {
   EXPECT_EQ(lines[8].size(), 72u) << lines[8];
   EXPECT_EQ(lines[10], "NF only where the data set gives noise parameters, 950 to 1050 MHz");
   EXPECT_EQ(lines[11], "\f");
+}
+
+// Every column of the response table keeps its width whatever the value:
+// what its template cannot show is capped at the largest figure it can
+// (a VSWR of 35886.09 is ">9999"), never PRINT USING's "%" in front of the
+// whole number, which pushes every column after it along.
+TEST(ResponseText, ValuesKeepTheirColumnsWidth) {
+  const struct {
+    std::string_view tmpl;
+    float value;
+    const char* text;
+  } cases[] = {
+      {"####.##", 243.54f, " 243.54"},
+      {"####.##", 9999.99f, "9999.99"},
+      {"####.##", 9999.996f, "  >9999"},
+      {"####.##", 35886.09f, "  >9999"},
+      {"####.##", -999.99f, "-999.99"},
+      {"####.##", -1000, "  <-999"},
+      {"###.###", 0.184f, "  0.184"},
+      {"###.###", 1234.5f, "   >999"},
+      {"###.###", -123.4f, "   <-99"},
+      {"##.##", 22.8f, "22.80"},
+      {"##.##", 123, "  >99"},
+      {"######.#", 1e32f, " >999999"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(program::fieldText(c.tmpl, c.value), c.text);
+    EXPECT_EQ(program::fieldText(c.tmpl, c.value).size(), c.tmpl.size());
+  }
+}
+
+// Every line of the printed table within 80 columns: a heading with a long
+// file name, and a note whose frequencies run past the line, are broken
+// between words (the lines after the first opened by two blanks), where
+// the printer used to run on to the next line mid-word.
+TEST(Response, ThePrintoutBreaksBetweenWords) {
+  Session s;
+  const std::string title =
+      "Response of the amplifier: FET_VDS3V_ID10mA_2to12GHz_with_noise.s2p, designed at 10000 MHz, E24 values";
+  const std::string reason = "Illegal function call: |reflection| of 1 or more";
+  std::vector<ResponseRow> rows;
+  std::string frequencies;
+  for (int k = 1; k <= 12; ++k) {
+    ResponseRow r;
+    r.frequencyMhz = Single(1000 * k) + 0.5f;
+    for (Figure* f : {&r.gtDb, &r.inRlDb, &r.outRlDb, &r.k, &r.deltaMag, &r.mu}) *f = {true, 1, ""};
+    r.inVswr = r.outVswr = {false, 0, reason};
+    rows.push_back(r);
+    frequencies += (k > 1 ? ", " : "") + figureText(r.frequencyMhz);
+  }
+  printResponseTable(s.p.printer(), {title, "Input:  50-ohm source", "Output: 50-ohm load"}, rows, {});
+  s.p.printer().endJob();
+  const auto lines = s.printerLines();
+  for (const auto& l : lines) EXPECT_LE(l.size(), 80u) << l;
+  // The lines of one text, put together again at their breaks.
+  const auto joined = [&](std::size_t first, std::size_t count) {
+    std::string text = lines.at(first);
+    for (std::size_t i = first + 1; i < first + count; ++i) {
+      EXPECT_EQ(lines.at(i).substr(0, 2), "  ");
+      text += " " + lines.at(i).substr(2);
+    }
+    return text;
+  };
+  ASSERT_GE(lines.size(), 20u);
+  EXPECT_EQ(joined(0, 2), title);
+  EXPECT_EQ(lines[2], "Input:  50-ohm source");
+  // The title's two lines, the networks, a blank, the column heads, the
+  // rows and a blank.
+  const std::size_t foot = 2 + 2 + 1 + 2 + rows.size() + 1;
+  EXPECT_EQ(joined(foot, lines.size() - foot), "- input VSWR, output VSWR at " + frequencies + " MHz: " + reason);
 }
 
 // The response screens' figures, as an engineer writes them.

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "console/format.h"
 #include "core/single.h"
@@ -26,6 +27,21 @@ struct Using {
   std::string_view tmpl;
   Single value;
 };
+
+// A message broken between words into lines of at most `width` columns:
+// each line ends at the last blank that lets it fit, the blanks at a break
+// are dropped, and every line after the first opens with `indent`; the last
+// word is not left alone on its line where the word before it can go down
+// with it. The blanks within a line and before the first word stay as
+// written; only a word longer than a whole line is cut. Empty text is one
+// empty line.
+std::vector<std::string> wrapWords(std::string_view text, std::size_t width, std::string_view indent = {});
+
+// The pieces as PRINT puts them on one line: texts as they are, a number in
+// free form with its trailing blank, a Using field through its template.
+std::string printedText(std::string_view s);
+std::string printedText(Single v);
+std::string printedText(const Using& u);
 
 class LineOutput {
  public:
@@ -55,6 +71,19 @@ class LineOutput {
   void line(const Items&... items) {
     (item(items), ...);
     newline();
+  }
+
+  // A message of the program's newer screens and printouts, which may run
+  // past the line: broken between words (wrapWords) within the rest of the
+  // line and the lines after it, each line ended; a continuation opens with
+  // `indent`. The number of lines printed.
+  int wrapped(std::string_view text, std::string_view indent = {});
+  // The pieces as line() would print them, but broken between words.
+  template <class... Items>
+  int wrappedLine(const Items&... items) {
+    std::string text;
+    ((text += printedText(items)), ...);
+    return wrapped(text);
   }
 
  protected:

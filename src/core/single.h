@@ -69,6 +69,10 @@ Single atan(Single x);
 Single abs(Single x);
 inline Single sqr(Single x) { return x * x; }
 
+// The single nearest to a value worked out in double precision, rounded
+// once; "Overflow" where it lies beyond the singles (or is no number).
+Single roundedToSingle(double r);
+
 // Whole-number conversions of the classic interpreter: CINT rounds half to
 // even; Overflow beyond the 16-bit range is not needed by the program, which
 // only uses these for counts and indexes.

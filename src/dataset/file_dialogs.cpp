@@ -4,11 +4,13 @@
 
 #include "dataset/dataset.h"
 #include "formats/dat_files.h"
+#include "formats/touchstone_write.h"
 #include "shell/flow.h"
 
 namespace program {
 
 using console::AfterInput;
+using console::plainNumber;
 using formats::readRecordDataInto;
 using formats::readTextDataInto;
 using formats::textDataFileBytes;
@@ -117,9 +119,50 @@ void readTextDataFile(Program& p) {
   p.con.cls();
 }
 
+namespace {
+
+// A .DAT text file has no room for noise parameters: before a data set that
+// carries them is saved as one, the user is told that the file will be
+// without them, and which way keeps them; then chooses to save all the same
+// (y) or to go back to the data menu (n). The data set in memory keeps them
+// either way.
+bool saveWithoutNoise(Program& p) {
+  const DataSet& data = p.data;
+  auto& out = p.screen();
+  out.wrapped("The data set holds " + std::to_string(data.noise.size()) + " noise points, " +
+              plainNumber(data.noise.front().frequency) + " to " + plainNumber(data.noise.back().frequency) +
+              " MHz, and a .DAT text file has no room for them: the file would be without them.");
+  if (!formats::touchstoneNoiseFits(data)) {
+    out.wrapped("No file the program writes can keep them here: a Touchstone file holds noise parameters only "
+                "from the data set's last frequency down.");
+  } else if (data.holds != SlotContent::S) {
+    out.wrapped("A Touchstone file keeps them once the data set holds S-parameters again: the data menu's "
+                "tsave, \"Write the data set as a Touchstone file\".");
+  } else {
+    out.wrapped("A Touchstone file keeps them: the data menu's tsave, \"Write the data set as a Touchstone "
+                "file\".");
+  }
+  out.line("The data set in memory keeps them either way.");
+  out.newline();
+  for (;;) {
+    const std::string answer = p.con.inputText("Save it as a .DAT file without them (y/n)");
+    if (answer == "y" || answer == "Y") {
+      p.con.cls();
+      return true;
+    }
+    if (answer == "n" || answer == "N") {
+      p.con.cls();
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
 void writeTextDataFile(Program& p) {
   p.con.cls();
   if (dataSetMissing(p)) return;
+  if (!p.data.noise.empty() && !saveWithoutNoise(p)) return;
   std::optional<std::string> name;
   while (!name) {
     p.screen().line("Saving data to disk using a .DAT extension.");

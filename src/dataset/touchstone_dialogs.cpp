@@ -46,11 +46,13 @@ constexpr std::string_view kAsItWas = "The data set in memory is as it was.";
 
 bool hasFolder(std::string_view name) { return name.find_first_of("/\\") != std::string_view::npos; }
 
+// The lines of a message, each broken between words where it is longer
+// than the screen.
 void printLines(Program& p, std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const auto end = text.find('\n', start);
-    p.screen().line(text.substr(start, end - start));
+    p.screen().wrapped(text.substr(start, end - start));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
@@ -59,21 +61,7 @@ void printLines(Program& p, std::string_view text) {
 // A message of any length, broken between words into lines that fit the
 // screen, each opening with `indent`.
 void printWrapped(Program& p, std::string_view text, std::string_view indent) {
-  constexpr std::size_t kWidth = 78;
-  std::string line(indent);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t end = std::min(text.find(' ', i), text.size());
-    const std::string_view word = text.substr(i, end - i);
-    if (line.size() > indent.size() && line.size() + 1 + word.size() > kWidth) {
-      p.screen().line(line);
-      line.assign(indent);
-    }
-    if (line.size() > indent.size()) line += ' ';
-    line += word;
-    i = end + 1;
-  }
-  p.screen().line(line);
+  p.screen().wrapped(std::string(indent) + std::string(text), indent);
 }
 
 void waitForMenu(Program& p) {
@@ -160,11 +148,11 @@ std::optional<std::string> touchstoneFileNamed(Program& p, const std::string& ty
     try {
       if (const auto found = p.machine.disk.findByOwnName(name)) return found->filename().string();
     } catch (const core::RuntimeFailure& f) {
-      p.screen().line(name + ": " + diskFailureWords(f.kind()) + ".");
+      p.screen().wrapped(name + ": " + diskFailureWords(f.kind()) + ".");
       return std::nullopt;
     }
   }
-  p.screen().line("There is no file " + typed + " (nor " + typed + ".s2p or " + typed + ".ts) in this folder.");
+  p.screen().wrapped("There is no file " + typed + " (nor " + typed + ".s2p or " + typed + ".ts) in this folder.");
   return std::nullopt;
 }
 
@@ -172,7 +160,7 @@ std::optional<std::string> touchstoneFileNamed(Program& p, const std::string& ty
 
 void showBadFile(Program& p, const std::string& name, const TouchstoneError& error) {
   p.con.cls();
-  p.screen().line(name, " cannot be read:");
+  p.screen().wrappedLine(name, " cannot be read:");
   printWrapped(p, describe(error), "  ");
   p.screen().newline();
   p.screen().line(kAsItWas);
@@ -190,7 +178,7 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
   auto& out = p.screen();
   const auto& pts = file.points;
   p.con.cls();
-  out.line(name, " holds ", std::to_string(pts.size()), " frequencies, ", plainNumber(pts.front().frequency), " to ",
+  out.wrappedLine(name, " holds ", std::to_string(pts.size()), " frequencies, ", plainNumber(pts.front().frequency), " to ",
            plainNumber(pts.back().frequency), " MHz;");
   out.line("a data set takes ", std::to_string(DataSet::kCapacity), " at most.");
   out.newline();
@@ -215,7 +203,7 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
     const auto band = p.con.inputNumbers("Band: lowest and highest frequency (MHz)", 2);
     const auto inside = inBand(pts, band[0], band[1]);
     if (inside.empty()) {
-      out.line("No frequency of the file lies from ", plainNumber(band[0]), " to ", plainNumber(band[1]), " MHz.");
+      out.wrappedLine("No frequency of the file lies from ", plainNumber(band[0]), " to ", plainNumber(band[1]), " MHz.");
       continue;
     }
     for (const std::size_t k : evenlySpaced(inside.size(), DataSet::kCapacity)) choice.points.push_back(inside[k]);
@@ -268,7 +256,7 @@ void showSummary(Program& p, const std::string& name, const TouchstoneFile& file
   const auto& o = file.origin;
   const DataSet& d = p.data;
   p.con.cls();
-  out.line("Read ", name, " (Touchstone ", o.versionText, ")");
+  out.wrappedLine("Read ", name, " (Touchstone ", o.versionText, ")");
   out.newline();
   std::string frequencies = std::to_string(choice.points.size());
   if (choice.thinned) frequencies += " of the file's " + std::to_string(file.points.size());
@@ -306,11 +294,11 @@ void readTouchstoneFile(Program& p) {
     try {
       bytes = p.machine.disk.readByOwnName(*name, kMaxDataFileBytes);
     } catch (const core::RuntimeFailure& f) {
-      p.screen().line(*name + ": " + diskFailureWords(f.kind()) + ".");
+      p.screen().wrapped(*name + ": " + diskFailureWords(f.kind()) + ".");
       continue;
     }
     if (!bytes) {
-      p.screen().line(*name + " is too large to be a two-port data file.");
+      p.screen().wrapped(*name + " is too large to be a two-port data file.");
       continue;
     }
     const TouchstoneRead read = readTouchstone(*bytes);
@@ -374,12 +362,12 @@ void writeTouchstoneFile(Program& p) {
       }
       p.machine.disk.writeByOwnName(name, touchstoneFileBytes(p.data, con.dateText(), con.timeText()));
     } catch (const core::RuntimeFailure& f) {
-      out.line(name, " was not written: ", diskFailureWords(f.kind()), ".");
+      out.wrappedLine(name, " was not written: ", diskFailureWords(f.kind()), ".");
       continue;
     }
     con.cls();
     const long count = core::roundHalfEven(p.data.pointCount);
-    out.line(
+    out.wrappedLine(
         "Wrote ", name, ": ", std::to_string(count), " frequencies, ",
         p.data.noise.empty() || !touchstoneNoiseFits(p.data) ? std::string("no") : std::to_string(p.data.noise.size()),
         " noise points.");

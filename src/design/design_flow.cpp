@@ -9,6 +9,7 @@
 #include "design/matching.h"
 #include "design/report.h"
 #include "design/response_screens.h"
+#include "design/stability.h"
 #include "pc/colours.h"
 #include "shell/flow.h"
 #include "shell/screen_pager.h"
@@ -26,16 +27,41 @@ constexpr int kSourcePoint = pc::colour::kWhite;
 
 Next chart(Program& p);
 
-// The desired gain in dB, 1 up to Gmag (both included); then the circles.
-Next desiredGain(Program& p) {
+// The least desired gain the prompt takes, in dB.
+constexpr Single kLeastGainDb = 1;
+
+// The desired gain in dB, kLeastGainDb up to Gmag (both included); then the
+// circles. Where Gmag lies below the least gain (a lossless device has
+// Gmag = 0 dB) no answer could be taken and the prompt would ask for ever:
+// it is not asked, the user is told why, and the flow goes `back` to the
+// menu before it.
+Next desiredGain(Program& p, Next back) {
   auto& s = p.design;
+  const Single gmagDb = Single(10) * core::log10(s.gmag);
+  if (gmagDb < kLeastGainDb) {
+    p.screen().wrapped("No gain can be asked for: Gmag, " + console::plainNumber(gmagDb) + " dB, is below " +
+                       console::plainNumber(kLeastGainDb) + " dB, the least a design takes.");
+    pauseAtFoot(p);
+    return back;
+  }
+  s.gmagChosen = false;
   Single gainDb;
   do {
     gainDb = p.con.inputNumber("Desired gain less than Gmag (dB)");
-  } while (Single(10) * core::log10(s.gmag) < gainDb || gainDb < Single(1));
+  } while (gmagDb < gainDb || gainDb < kLeastGainDb);
   s.desiredGain = core::dbToPower(gainDb);
   gainAndOutputCircles(p.device, s);
   return Next{chart};
+}
+
+// The end menu's "another gain".
+Next anotherGain(Program& p) { return desiredGain(p, Next{endMenu}); }
+
+// A conditionally stable device whose Gmag lies below the least desired
+// gain: there is no design to go on with.
+Next leaveForMainMenu(Program& p) {
+  p.con.cls();
+  return Next{mainMenu};
 }
 
 Next stableRegionQuestion(Program& p);
@@ -133,9 +159,8 @@ Next menuChoice(Program& p) {
     return Next{chart};
   }
   if (word == "c") {
-    p.design.gmagChosen = false;
     con.cls();
-    return Next{desiredGain};
+    return Next{anotherGain};
   }
   if (word == "e") return Next{stabilityAnalysis};
   if (word == "resp") {
@@ -180,10 +205,13 @@ void showAmplifierNetworks(Program& p) {
 }
 
 Next desiredGainAfterAnalysis(Program& p) {
-  // The question follows the text of the stability screen.
+  // The question follows the text of the stability screen. Where no gain
+  // can be asked for, an unconditionally stable device goes back to its
+  // screen and the choice of stopping at Gmag; a conditionally stable one
+  // to the main menu.
   p.screen().newline();
   p.screen().newline();
-  return desiredGain(p);
+  return desiredGain(p, unconditionallyStable(p.device, p.design) ? Next{stabilityAnalysis} : Next{leaveForMainMenu});
 }
 
 Next endMenu(Program& p) {

@@ -95,12 +95,12 @@ void noiseParameters(Program& p, DeviceSource source) {
   }
   auto& out = p.screen();
   p.con.cls();
-  out.line("Noise parameters at ", mhz, " MHz");
+  out.wrappedLine("Noise parameters at ", mhz, " MHz");
   if (source == DeviceSource::DataSet) {
     if (table.empty()) {
       out.line("The data set holds no noise parameters.");
     } else {
-      out.line("The data set's noise parameters cover ", table.front().frequency, " to ", table.back().frequency,
+      out.wrappedLine("The data set's noise parameters cover ", table.front().frequency, " to ", table.back().frequency,
                " MHz only.");
     }
   }
@@ -330,6 +330,7 @@ Next lowNoiseEndMenu(Program& p) {
 
 Next lowNoiseDesign(Program& p) {
   const DeviceSource source = enterDevice(p);
+  if (source == DeviceSource::None) return Next{mainMenu};
   p.lowNoise.picked = false;
   noiseParameters(p, source);
   return Next{lowNoiseAnalysis};

@@ -27,20 +27,20 @@ void noiseParameterLines(const Program& p, console::LineOutput& out) {
   if (ln.origin == NoiseOrigin::Typed) {
     out.line("Noise parameters typed in:");
   } else if (ln.lowerMhz == ln.upperMhz) {
-    out.line("Noise parameters from the data set at ", ln.lowerMhz, " MHz:");
+    out.wrappedLine("Noise parameters from the data set at ", ln.lowerMhz, " MHz:");
   } else {
-    out.line("Noise parameters from the data set, interpolated between ", ln.lowerMhz, " and ", ln.upperMhz,
+    out.wrappedLine("Noise parameters from the data set, interpolated between ", ln.lowerMhz, " and ", ln.upperMhz,
              " MHz:");
   }
-  out.line("Fmin=", ln.noise.fminDb, " dB    Gopt=", ln.noise.gammaOptMag, " at ", ln.noise.gammaOptAng * kRadToDeg,
+  out.wrappedLine("Fmin=", ln.noise.fminDb, " dB    Gopt=", ln.noise.gammaOptMag, " at ", ln.noise.gammaOptAng * kRadToDeg,
            " deg    Rn=", ln.noise.rnOhms, " ohms");
 }
 
 void maximumGainLine(const Program& p, console::LineOutput& out) {
   if (unconditionallyStable(p.device, p.design)) {
-    out.line("Gmag=", dB(p.design.gmag), " dB");
+    out.wrappedLine("Gmag=", dB(p.design.gmag), " dB");
   } else {
-    out.line("Max available gain Gmag=", dB(p.design.gmag), " dB");
+    out.wrappedLine("Max available gain Gmag=", dB(p.design.gmag), " dB");
   }
 }
 
@@ -48,12 +48,12 @@ void stabilityCircleLines(const Program& p, console::LineOutput& out) {
   const DesignState& s = p.design;
   // A circle's centre is given as its distance from the chart centre and
   // the direction in which it really lies.
-  out.line("Input stability circle center is ", core::abs(s.inStabCentre), " at an angle of ",
+  out.wrappedLine("Input stability circle center is ", core::abs(s.inStabCentre), " at an angle of ",
            centreAngle(s.inStabCentre, -s.c1Ang) * kRadToDeg, " deg");
-  out.line("Input stability circle radius is ", core::abs(s.inStabRadius));
-  out.line("Output stability circle center is ", core::abs(s.outStabCentre), " at angle of ",
+  out.wrappedLine("Input stability circle radius is ", core::abs(s.inStabRadius));
+  out.wrappedLine("Output stability circle center is ", core::abs(s.outStabCentre), " at angle of ",
            centreAngle(s.outStabCentre, -s.c2Ang) * kRadToDeg, " deg");
-  out.line("Output stability circle radius is ", core::abs(s.outStabRadius));
+  out.wrappedLine("Output stability circle radius is ", core::abs(s.outStabRadius));
   if (unstableInside(core::abs(s.inStabCentre), core::abs(s.inStabRadius), p.device.s22Mag)) {
     out.line("Sources inside the input stability circle are unstable.");
   } else {
@@ -64,22 +64,22 @@ void stabilityCircleLines(const Program& p, console::LineOutput& out) {
 void lowNoiseResultLines(const Program& p, console::LineOutput& out) {
   const LowNoiseState& ln = p.lowNoise;
   const DesignState& s = p.design;
-  out.line("Source reflection coeff is ", twoport::abs(ln.gammaS), " at an angle of ", degreesOf(ln.gammaS), " deg");
-  out.line("Source impedance is ", core::realPart(s.matchImpedanceMag, s.matchImpedanceAng), " j ",
+  out.wrappedLine("Source reflection coeff is ", twoport::abs(ln.gammaS), " at an angle of ", degreesOf(ln.gammaS), " deg");
+  out.wrappedLine("Source impedance is ", core::realPart(s.matchImpedanceMag, s.matchImpedanceAng), " j ",
            core::imagPart(s.matchImpedanceMag, s.matchImpedanceAng), " ohms");
-  out.line("Noise figure is ", ln.noiseFigureDb, " dB    Fmin=", ln.noise.fminDb, " dB");
-  out.line("Available gain is ", dB(ln.availableGain), " dB");
+  out.wrappedLine("Noise figure is ", ln.noiseFigureDb, " dB    Fmin=", ln.noise.fminDb, " dB");
+  out.wrappedLine("Available gain is ", dB(ln.availableGain), " dB");
   out.newline();
   out.line("The output matched conjugately:");
-  out.line("Output reflection coeff is ", twoport::abs(ln.gammaOut), " at an angle of ", degreesOf(ln.gammaOut),
+  out.wrappedLine("Output reflection coeff is ", twoport::abs(ln.gammaOut), " at an angle of ", degreesOf(ln.gammaOut),
            " deg");
-  out.line("Load reflection coeff is ", twoport::abs(ln.gammaL), " at an angle of ", degreesOf(ln.gammaL), " deg");
-  out.line("Load impedance is ", s.loadR, " j ", s.loadX, " ohms");
-  out.line("Transducer gain is ", dB(ln.transducerGain), " dB");
-  out.line("Input reflection coeff is ", twoport::abs(ln.gammaIn), " at an angle of ", degreesOf(ln.gammaIn),
+  out.wrappedLine("Load reflection coeff is ", twoport::abs(ln.gammaL), " at an angle of ", degreesOf(ln.gammaL), " deg");
+  out.wrappedLine("Load impedance is ", s.loadR, " j ", s.loadX, " ohms");
+  out.wrappedLine("Transducer gain is ", dB(ln.transducerGain), " dB");
+  out.wrappedLine("Input reflection coeff is ", twoport::abs(ln.gammaIn), " at an angle of ", degreesOf(ln.gammaIn),
            " deg");
   if (twoport::norm(ln.gammaIn) < Single(1)) {
-    out.line("Input VSWR is ", inputVswr(ln.gammaIn, ln.gammaS));
+    out.wrappedLine("Input VSWR is ", inputVswr(ln.gammaIn, ln.gammaS));
   } else {
     // The output matched, the input oscillates: |Gin| > 1 with this load.
     out.line("This load is not in the stable region: |Gin| > 1. Pick another source.");

@@ -2,7 +2,9 @@
 // declarations.
 #include "design/response.h"
 
+#include <cmath>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 #include "core/frequency.h"
@@ -15,6 +17,8 @@ namespace {
 
 using core::FailureKind;
 using core::RuntimeFailure;
+using twoport::ComplexD;
+using twoport::SMatrixD;
 
 Single omegaAt(Single frequencyMhz) { return Single(2) * core::kPi * core::hzFromMhz(frequencyMhz); }
 
@@ -48,6 +52,59 @@ Figure figure(F&& f) {
     r.fault = e.what();
   }
   return r;
+}
+
+// A figure of the amplifier: its value from the cascade in double
+// precision, rounded once; where that has no finite value, the reason the
+// same steps in single precision give (a division by zero, the logarithm
+// of zero), and "Overflow" should they give none.
+template <class D, class S>
+Figure amplifierFigure(D&& inDouble, S&& inSingle) {
+  return figure([&] {
+    const double v = inDouble();
+    if (!std::isfinite(v)) {
+      (void)inSingle();
+      throw RuntimeFailure(FailureKind::Overflow);
+    }
+    return core::roundedToSingle(v);
+  });
+}
+
+// A single as the real type R: itself, or widened to double exactly.
+template <class R>
+R widened(Single v) {
+  if constexpr (std::is_same_v<R, Single>) {
+    return v;
+  } else {
+    return static_cast<R>(v.value());
+  }
+}
+
+// circuitAbcd on the complex type C. The reactances are the elements' own
+// figures, worked in single precision either way (a capacitance of zero
+// divides by zero there); in double a shunt reactance of zero (a short)
+// gives an infinite admittance, which the single steps then name.
+template <class C>
+twoport::BasicAbcd<C> chainOf(const LCircuit& c, Side side, Single frequencyMhz) {
+  using R = twoport::RealOf<C>;
+  const C one{R(1), R(0)}, zero{R(0), R(0)};
+  const C z{R(0), widened<R>(reactanceOhms(c.series, frequencyMhz))};
+  // 1 / (jX) = -j / X; a shunt reactance of zero (a short) divides by zero.
+  const C y{R(0), R(-1) / widened<R>(reactanceOhms(c.shunt, frequencyMhz))};
+  const twoport::BasicAbcd<C> series{one, z, zero, one};
+  const twoport::BasicAbcd<C> shunt{one, zero, y, one};
+  // The signal meets the 50-ohm end's element first on the input side and
+  // the device end's element first on the output side.
+  const bool shuntFirst = (side == Side::Input) == (c.shuntAt == ShuntAt::FiftyOhms);
+  return shuntFirst ? shunt * series : series * shunt;
+}
+
+// amplifierS on the complex type C.
+template <class C>
+twoport::BasicSMatrix<C> amplifierOf(const LCircuit& input, const FrequencyPoint& point, const LCircuit& output) {
+  const auto in = twoport::sFromAbcd(chainOf<C>(input, Side::Input, point.frequency));
+  const auto out = twoport::sFromAbcd(chainOf<C>(output, Side::Output, point.frequency));
+  return twoport::cascade(twoport::cascade(in, twoport::sMatrixFromPolar<C>(polarSlots(point))), out);
 }
 
 }  // namespace
@@ -140,25 +197,12 @@ DesignNetworks designNetworks(const DesignState& s, Single frequencyHz) {
   return n;
 }
 
-Abcd circuitAbcd(const LCircuit& c, Side side, Single frequencyMhz) {
-  const Complex one{1, 0}, zero{0, 0};
-  const Complex z{0, reactanceOhms(c.series, frequencyMhz)};
-  // 1 / (jX) = -j / X; a shunt reactance of zero (a short) divides by zero.
-  const Complex y{0, Single(-1) / reactanceOhms(c.shunt, frequencyMhz)};
-  const Abcd series{one, z, zero, one};
-  const Abcd shunt{one, zero, y, one};
-  // The signal meets the 50-ohm end's element first on the input side and
-  // the device end's element first on the output side.
-  const bool shuntFirst = (side == Side::Input) == (c.shuntAt == ShuntAt::FiftyOhms);
-  return shuntFirst ? shunt * series : series * shunt;
-}
+Abcd circuitAbcd(const LCircuit& c, Side side, Single frequencyMhz) { return chainOf<Complex>(c, side, frequencyMhz); }
 
 SMatrix deviceS(const FrequencyPoint& point) { return twoport::sMatrixFromPolar(polarSlots(point)); }
 
 SMatrix amplifierS(const LCircuit& input, const FrequencyPoint& point, const LCircuit& output) {
-  const SMatrix in = twoport::sFromAbcd(circuitAbcd(input, Side::Input, point.frequency));
-  const SMatrix out = twoport::sFromAbcd(circuitAbcd(output, Side::Output, point.frequency));
-  return twoport::cascade(twoport::cascade(in, deviceS(point)), out);
+  return amplifierOf<Complex>(input, point, output);
 }
 
 ResponseRow responseAt(const FrequencyPoint& point, const LCircuit& input, const LCircuit& output,
@@ -170,22 +214,27 @@ ResponseRow responseAt(const FrequencyPoint& point, const LCircuit& input, const
         [&] { return noiseFigureDb(*n, twoport::sFromAbcd(circuitAbcd(input, Side::Input, point.frequency)).s22); });
   }
   SMatrix s;
+  SMatrixD d;
   try {
     s = amplifierS(input, point, output);
+    d = amplifierOf<ComplexD>(input, point, output);
   } catch (const RuntimeFailure& e) {
     Figure f;
     f.fault = e.what();
     row.gtDb = row.inRlDb = row.inVswr = row.outRlDb = row.outVswr = row.k = row.deltaMag = row.mu = f;
     return row;
   }
-  row.gtDb = figure([&] { return twoport::transducerGainDb(s); });
-  row.inRlDb = figure([&] { return twoport::returnLossDb(s.s11); });
-  row.inVswr = figure([&] { return twoport::vswr(s.s11); });
-  row.outRlDb = figure([&] { return twoport::returnLossDb(s.s22); });
-  row.outVswr = figure([&] { return twoport::vswr(s.s22); });
-  row.k = figure([&] { return twoport::rollettK(s); });
-  row.deltaMag = figure([&] { return twoport::deltaMagnitude(s); });
-  row.mu = figure([&] { return twoport::muFactor(s); });
+  // Each figure as worked in double and as worked in single, which gives
+  // the reason where the first has no value.
+  const auto both = [&](auto f) { return amplifierFigure([&] { return f(d); }, [&] { return f(s); }); };
+  row.gtDb = both([](const auto& m) { return twoport::transducerGainDb(m); });
+  row.inRlDb = both([](const auto& m) { return twoport::returnLossDb(m.s11); });
+  row.inVswr = both([](const auto& m) { return twoport::vswr(m.s11); });
+  row.outRlDb = both([](const auto& m) { return twoport::returnLossDb(m.s22); });
+  row.outVswr = both([](const auto& m) { return twoport::vswr(m.s22); });
+  row.k = both([](const auto& m) { return twoport::rollettK(m); });
+  row.deltaMag = both([](const auto& m) { return twoport::deltaMagnitude(m); });
+  row.mu = both([](const auto& m) { return twoport::muFactor(m); });
   row.conditional = row.mu.ok && row.mu.value <= Single(1);
   return row;
 }

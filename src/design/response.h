@@ -9,11 +9,16 @@
 // with its networks in place.
 //
 // The two-port algebra (chain matrices, cascades, the stability figures,
-// return loss and VSWR) is twoport/network.h's, in checked singles: a
-// matched port (S11 = 0) or a pure reactance is the normal case here, so it
-// is plain complex algebra rather than the classic polar steps. Each step
-// still faults where the interpreter did (division by zero, overflow, the
-// logarithm of zero).
+// return loss and VSWR) is twoport/network.h's: a matched port (S11 = 0) or
+// a pure reactance is the normal case here, so it is plain complex algebra
+// rather than the classic polar steps. Far from the design frequency the
+// networks reflect nearly everything (|S11| and |S22| of the amplifier
+// within 1e-5 of 1), where 1 - |S11|^2 and 1 - |S11| are all K, mu and the
+// VSWR rest on and single precision leaves nothing of them: the amplifier's
+// figures come from its cascade in double precision, each rounded once to a
+// single. The same cascade in checked singles runs beside it and gives the
+// reason where the interpreter would have stopped (division by zero,
+// overflow, the logarithm of zero).
 #pragma once
 
 #include <array>
@@ -125,7 +130,8 @@ Abcd circuitAbcd(const LCircuit& c, Side side, Single frequencyMhz);
 // The device's S-parameters at one frequency point.
 SMatrix deviceS(const FrequencyPoint& point);
 
-// Input network, device, output network, against 50 ohms at both ends.
+// Input network, device, output network, against 50 ohms at both ends, in
+// checked singles.
 SMatrix amplifierS(const LCircuit& input, const FrequencyPoint& point, const LCircuit& output);
 
 // ------------------------------------------------------------- figures

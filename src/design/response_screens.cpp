@@ -10,6 +10,7 @@
 #include "design/response.h"
 #include "design/response_graph.h"
 #include "design/response_text.h"
+#include "shell/flow.h"
 #include "shell/screen_pager.h"
 
 namespace program {
@@ -48,6 +49,22 @@ const char* seriesName(ValueSeries s) {
 
 std::string dataSetName(const DataSet& data) { return data.fileName.empty() ? "the data set" : data.fileName; }
 
+std::string titleOf(std::string_view opening, std::string_view name, Single mhz, ValueSeries series) {
+  return std::string(opening) + std::string(name) + ", designed at " + figureText(mhz) + " MHz, " + seriesName(series);
+}
+
+// The graph has one row for its title: the table's where it fits, else a
+// shorter opening, and the data set's name cut to fit with "..." after it.
+std::string graphTitle(const std::string& name, Single mhz, ValueSeries series) {
+  constexpr std::size_t kWidth = LineOutput::kWidth;
+  std::string title = titleOf("Response of the amplifier: ", name, mhz, series);
+  if (title.size() <= kWidth) return title;
+  title = titleOf("Response: ", name, mhz, series);
+  if (title.size() <= kWidth) return title;
+  const std::size_t keep = name.size() - std::min(name.size(), title.size() - kWidth + 3);
+  return titleOf("Response: ", name.substr(0, keep) + "...", mhz, series);
+}
+
 // -------------------------------------------------------------- the guard
 
 bool sameDevice(const WorkingDevice& d, const FrequencyPoint& pt) {
@@ -66,7 +83,7 @@ int designPoint(Program& p, DesignFlow flow) {
   if (!data.loaded()) {
     why = {"No data set is loaded: the device of this design was typed in by hand."};
   } else if (data.holds != SlotContent::S) {
-    why = {"The data set holds converted parameters now, not S-parameters."};
+    why = notSParametersLines(data, "The response");
   } else {
     for (int k = 1; Single(k) <= data.pointCount; ++k) {
       const FrequencyPoint& pt = data.point(k);
@@ -83,7 +100,7 @@ int designPoint(Program& p, DesignFlow flow) {
   out.line("The response across frequency needs the device's S-parameters at every");
   out.line("frequency of its data set.");
   out.newline();
-  for (const auto& l : why) out.line(l);
+  for (const auto& l : why) out.wrapped(l);
   out.newline();
   if (flow == DesignFlow::Gain) {
     out.line("To design from a data set: choose the RF amplifier design in the main menu,");
@@ -126,7 +143,7 @@ void showOptions(LineOutput& out, const CircuitOptions& options, int chosen) {
     out.text(kCircuitNames[i]);
     out.column(42);
     if (!o.works) {
-      out.line(o.whyNot);
+      out.wrapped(o.whyNot, std::string(41, ' '));
       continue;
     }
     out.text("series " + elementText(o.circuit.series));
@@ -138,13 +155,13 @@ void showOptions(LineOutput& out, const CircuitOptions& options, int chosen) {
 void showCircuits(Program& p, const DesignNetworks& n, Single mhz, int inputChosen, int outputChosen) {
   auto& out = p.screen();
   p.con.cls();
-  out.line("The L-networks of this design at ", figureText(mhz), " MHz, as the network item designs them");
+  out.wrappedLine("The L-networks of this design at ", figureText(mhz), " MHz, as the network item designs them");
   out.newline();
-  out.line("Input network from the 50-ohm source; it presents ",
+  out.wrappedLine("Input network from the 50-ohm source; it presents ",
            impedanceText(n.inputEndR, -n.inputEndX), " to the device");
   showOptions(out, n.input, inputChosen);
   out.newline();
-  out.line("Output network to the 50-ohm load; it presents ", impedanceText(n.outputEndR, -n.outputEndX),
+  out.wrappedLine("Output network to the 50-ohm load; it presents ", impedanceText(n.outputEndR, -n.outputEndX),
            " to the device");
   showOptions(out, n.output, outputChosen);
   out.newline();
@@ -224,18 +241,27 @@ void printColumnHeads(LineOutput& out, bool noise) {
   out.newline();
 }
 
-// A faulted value is a dash in its field, a value not given a blank; a
-// conditionally stable frequency is marked after mu.
+// A faulted value is a dash in its field, a value not given a blank, a
+// value too wide for its field its cap; a conditionally stable frequency is
+// marked after mu.
 void printField(LineOutput& out, const Figure& f, std::string_view tmpl) {
   if (f.ok) {
-    out.put(Using{tmpl, f.value});
+    out.text(fieldText(tmpl, f.value));
   } else {
     rightAligned(out, f.fault.empty() ? "" : "-", tmpl);
   }
 }
 
+// Whether a value of the row stands capped in its field.
+bool capped(const Figure& f, std::string_view tmpl) { return f.ok && !fitsField(tmpl, f.value); }
+bool anyCapped(const ResponseRow& r) {
+  return !fitsField(kFrequencyField, r.frequencyMhz) || capped(r.nfDb, kNoiseColumn.tmpl) ||
+         std::any_of(std::begin(kColumns), std::end(kColumns),
+                     [&](const Column& c) { return capped(r.*c.figure, c.tmpl); });
+}
+
 void printRow(LineOutput& out, const ResponseRow& r, bool noise) {
-  out.put(Using{kFrequencyField, r.frequencyMhz});
+  out.text(fieldText(kFrequencyField, r.frequencyMhz));
   for (const auto& c : kColumns) {
     out.spaces(1);
     printField(out, r.*c.figure, c.tmpl);
@@ -255,9 +281,10 @@ std::vector<std::string> footLines(const std::vector<ResponseRow>& rows, const s
     std::string reason, columns, frequencies;
   };
   std::vector<Fault> faults;
-  bool conditional = false, noiseMissing = false;
+  bool conditional = false, noiseMissing = false, capped = false;
   for (const auto& r : rows) {
     conditional = conditional || r.conditional;
+    capped = capped || anyCapped(r);
     noiseMissing = noiseMissing || (!r.nfDb.ok && r.nfDb.fault.empty());
     // The values of one frequency that share a reason.
     struct Shared {
@@ -301,6 +328,7 @@ std::vector<std::string> footLines(const std::vector<ResponseRow>& rows, const s
   }
   std::vector<std::string> lines;
   if (conditional) lines.push_back("* mu <= 1: conditionally stable; some passive source or load makes it oscillate");
+  if (capped) lines.push_back("> and <: a value beyond what its column holds (>9999: more than 9999)");
   if (!noise.empty() && noiseMissing) {
     lines.push_back("NF only where the data set gives noise parameters, " + figureText(noise.front().frequency) +
                     " to " + figureText(noise.back().frequency) + " MHz");
@@ -310,34 +338,25 @@ std::vector<std::string> footLines(const std::vector<ResponseRow>& rows, const s
   return lines;
 }
 
-struct TableHeading {
-  std::string title, input, output;
-};
+// The lines after the first of a heading or a note broken between words.
+constexpr std::string_view kContinued = "  ";
 
-void printTable(LineOutput& out, const TableHeading& h, const std::vector<ResponseRow>& rows,
-                const std::vector<NoisePoint>& noise) {
-  out.line(h.title);
-  out.line(h.input);
-  out.line(h.output);
-  out.newline();
-  printColumnHeads(out, !noise.empty());
-  for (const auto& r : rows) printRow(out, r, !noise.empty());
-  const auto foot = footLines(rows, noise);
-  if (!foot.empty()) out.newline();
-  for (const auto& l : foot) out.line(l);
+// The heading's lines, each broken between words where it is longer than
+// a line (a long file name); the number of lines printed.
+int printHeading(LineOutput& out, const ResponseHeading& h) {
+  return out.wrapped(h.title, kContinued) + out.wrapped(h.input, kContinued) + out.wrapped(h.output, kContinued);
 }
 
 // On the screen the heading takes five lines, as the data set's listing
-// does, so the pages break where the listing's do.
-void showTable(Program& p, const TableHeading& h, const std::vector<ResponseRow>& rows,
+// does, so the pages break where the listing's do; a heading broken into
+// more lines leaves as many fewer rows for the first page.
+void showTable(Program& p, const ResponseHeading& h, const std::vector<ResponseRow>& rows,
                const std::vector<NoisePoint>& noise) {
   auto& out = p.screen();
   p.con.cls();
-  out.line(h.title);
-  out.line(h.input);
-  out.line(h.output);
+  const int headingLines = printHeading(out, h);
   printColumnHeads(out, !noise.empty());
-  ScreenPager pager;
+  ScreenPager pager(headingLines - 3);
   for (const auto& r : rows) {
     printRow(out, r, !noise.empty());
     pager.afterRow(p);
@@ -348,13 +367,23 @@ void showTable(Program& p, const TableHeading& h, const std::vector<ResponseRow>
     pager.afterRow(p);
   }
   for (const auto& l : foot) {
-    out.line(l);
-    pager.afterRow(p);
+    for (int i = out.wrapped(l, kContinued); i > 0; --i) pager.afterRow(p);
   }
   finishScreenTable(p);
 }
 
 }  // namespace
+
+void printResponseTable(LineOutput& out, const ResponseHeading& h, const std::vector<ResponseRow>& rows,
+                        const std::vector<NoisePoint>& noise) {
+  printHeading(out, h);
+  out.newline();
+  printColumnHeads(out, !noise.empty());
+  for (const auto& r : rows) printRow(out, r, !noise.empty());
+  const auto foot = footLines(rows, noise);
+  if (!foot.empty()) out.newline();
+  for (const auto& l : foot) out.wrapped(l, kContinued);
+}
 
 void showAmplifierResponse(Program& p, DesignFlow flow) {
   auto& con = p.con;
@@ -405,21 +434,20 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
   for (int k = 1; Single(k) <= data.pointCount; ++k)
     rows.push_back(responseAt(data.point(k), input, output, data.noise));
 
-  const TableHeading heading{
-      "Response of the amplifier: " + dataSetName(data) + ", designed at " + figureText(mhz) + " MHz, " +
-          seriesName(series),
+  const ResponseHeading heading{
+      titleOf("Response of the amplifier: ", dataSetName(data), mhz, series),
       "Input:  " + signalPath(input, Side::Input),
       "Output: " + signalPath(output, Side::Output),
   };
   // Every answer but "n" prints the table as well.
   const std::string answer = con.menuChoice("~W=OUT_PRNT,NOESC/", AfterInput::StayOnLine);
   if (answer != "n") {
-    printTable(p.printer(), heading, rows, data.noise);
+    printResponseTable(p.printer(), heading, rows, data.noise);
     p.printer().formFeed();
     p.printer().endJob();
   }
   showTable(p, heading, rows, data.noise);
-  showResponseGraph(p, rows, mhz, heading.title);
+  showResponseGraph(p, rows, mhz, graphTitle(dataSetName(data), mhz, series));
 }
 
 }  // namespace program

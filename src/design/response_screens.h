@@ -2,6 +2,10 @@
 // built, across every frequency of its data set.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "design/response.h"
 #include "shell/program.h"
 
 namespace program {
@@ -18,5 +22,18 @@ enum class DesignFlow { Gain, LowNoise };
 // values, the table on the screen and, when asked, on the printer, and the
 // graph. A called operation of either end menu.
 void showAmplifierResponse(Program& p, DesignFlow flow);
+
+// The table's heading: what was built from which data set, and the two
+// networks in the order the signal meets their elements.
+struct ResponseHeading {
+  std::string title, input, output;
+};
+
+// The table as the printer gets it: the heading, the column heads, a row
+// per frequency, and the notes on the marks, the caps and the values that
+// have none. Every line within 80 columns, a heading or note that is longer
+// broken between words.
+void printResponseTable(console::LineOutput& out, const ResponseHeading& h, const std::vector<ResponseRow>& rows,
+                        const std::vector<NoisePoint>& noise);
 
 }  // namespace program

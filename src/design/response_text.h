@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/single.h"
 
@@ -21,5 +22,14 @@ std::string componentValueText(core::Single v);
 
 // An impedance with one decimal: "12.5 +j3.0 ohms", "50.0 -j7.1 ohms".
 std::string impedanceText(core::Single r, core::Single x);
+
+// A value of the response table through its column's PRINT USING template
+// ("####.##"), as wide as the template whatever the value: one the template
+// cannot show (PRINT USING would put "%" before the whole number and widen
+// the column) is capped at the template's largest whole number, ">9999", or
+// below its most negative, "<-999", right-aligned in the field.
+std::string fieldText(std::string_view tmpl, core::Single v);
+// Whether the template shows the value itself rather than a cap.
+bool fitsField(std::string_view tmpl, core::Single v);
 
 }  // namespace program

@@ -22,7 +22,6 @@ namespace {
 using namespace lexing;
 using console::plainNumber;
 using records::FrequencyPoint;
-using records::SlotContent;
 
 // Numbers of everyday size are written without an exponent.
 bool plainSized(double v) { return v == 0 || (std::fabs(v) >= 1e-4 && std::fabs(v) < 1e9); }
@@ -107,22 +106,8 @@ std::vector<const FrequencyPoint*> pointsByFrequency(const DataSet& data) {
 }  // namespace
 
 std::optional<std::string> touchstoneWriteRefusal(const DataSet& data) {
-  switch (data.holds) {
-    case SlotContent::S:
-      break;
-    case SlotContent::Y:
-      return "The data set holds Y-parameters now (the conversion StoY).\n"
-             "A Touchstone file is written from S-parameters: convert back with YtoS first.";
-    case SlotContent::Z:
-      return "The data set holds Z-parameters now (the conversion StoZ).\n"
-             "A Touchstone file is written from S-parameters: convert back with ZtoS first.";
-    case SlotContent::Abcd:
-      return "The data set holds ABCD parameters now (the conversion StoABCD).\n"
-             "A Touchstone file is written from S-parameters: convert back with ABCDtoS first.";
-    case SlotContent::Unknown:
-      return "The data set's values are no longer S-parameters: a conversion stopped part-way,\n"
-             "or read them as a form they did not hold. Read or type the data set again.";
-  }
+  if (const auto words = records::notSParameters(data.holds))
+    return words->holds + "\nA Touchstone file is written from S-parameters: " + words->back + ".";
   const auto points = pointsByFrequency(data);
   for (std::size_t i = 1; i < points.size(); ++i) {
     if (points[i]->frequency == points[i - 1]->frequency)

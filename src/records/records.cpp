@@ -19,6 +19,27 @@ void storeSlots(FrequencyPoint& point, const twoport::PolarSet& set) {
   }
 }
 
+std::optional<SlotContentWords> notSParameters(SlotContent content) {
+  switch (content) {
+    case SlotContent::S:
+      break;
+    case SlotContent::Y:
+      return SlotContentWords{"The data set holds Y-parameters now (the conversion StoY).",
+                              "convert back with YtoS first"};
+    case SlotContent::Z:
+      return SlotContentWords{"The data set holds Z-parameters now (the conversion StoZ).",
+                              "convert back with ZtoS first"};
+    case SlotContent::Abcd:
+      return SlotContentWords{"The data set holds ABCD parameters now (the conversion StoABCD).",
+                              "convert back with ABCDtoS first"};
+    case SlotContent::Unknown:
+      return SlotContentWords{"The data set's values are no longer S-parameters: a conversion stopped part-way, "
+                              "or read them as a form they did not hold.",
+                              "read or type the data set again"};
+  }
+  return std::nullopt;
+}
+
 FrequencyPoint& DataSet::point(Single index) {
   return const_cast<FrequencyPoint&>(std::as_const(*this).point(index));
 }

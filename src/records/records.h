@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,17 @@ struct NoisePoint {
 // at a fault, leaving points of two forms, or read the slots as a form they
 // did not hold.
 enum class SlotContent { S, Y, Z, Abcd, Unknown };
+
+// A data set whose slots hold other than S-parameters, in words, for every
+// part of the program that needs S-parameters and refuses: what the slots
+// hold now and how they came to, and how to have S-parameters again (an
+// instruction without capital or full stop, to end a sentence that says
+// what needs them). Nothing for S.
+struct SlotContentWords {
+  std::string holds;  // "The data set holds Y-parameters now (the conversion StoY)."
+  std::string back;   // "convert back with YtoS first"
+};
+std::optional<SlotContentWords> notSParameters(SlotContent content);
 
 // The one data set: a bias point and up to 400 frequency points in slots
 // 1..pointCount (slot 0 is never used). The count is a real, as read or typed.

@@ -1,6 +1,10 @@
 // The steps of the program that its menus lead to, across its folders.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "shell/program.h"
 
 namespace program {
@@ -13,9 +17,17 @@ Next deviceEntry(Program& p);
 
 // Device entry itself (GET_S_P, typed or a frequency of the data set, the
 // common tail), for the flows that go on elsewhere than the stability
-// analysis; says where the device came from.
-enum class DeviceSource { Typed, DataSet };
+// analysis; says where the device came from. None: the data set was chosen
+// but its slots hold other than S-parameters (converted to Y, Z or ABCD):
+// the user was told how to convert back, the working device is as it was,
+// and the flow goes back to the main menu.
+enum class DeviceSource { Typed, DataSet, None };
 DeviceSource enterDevice(Program& p);
+
+// Where the data set's slots hold other than S-parameters, the words of a
+// refusal: what they hold now, and that `what` ("The design") works from
+// S-parameters and how to have them back. Empty for S-parameters.
+std::vector<std::string> notSParametersLines(const DataSet& data, std::string_view what);
 
 // L-network matching of a typed load and source (main menu "m").
 Next lNetworkMatching(Program& p);

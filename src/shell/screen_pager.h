@@ -3,6 +3,7 @@
 // and survey, which the amplifier's response table keeps too).
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 
 #include "shell/program.h"
@@ -20,12 +21,15 @@ void pauseAtFoot(Program& p);
 // Screen paging of a long table: after the 18th row under the headings, and
 // after every 23rd row from then on, kPressReturn where the row ends. The
 // counter runs from 1 and restarts at -4, as the classic program counted.
+// A table whose heading takes more lines than the listing's starts with
+// that many rows counted, so that its first page fits the screen too.
 class ScreenPager {
  public:
+  explicit ScreenPager(int extraHeadingLines = 0) : counter_(1 + std::clamp(extraHeadingLines, 0, 17)) {}
   void afterRow(Program& p);
 
  private:
-  Single counter_ = 1;
+  Single counter_;
 };
 
 // The end of a table on the screen: an empty line, "Press RETURN to continue
