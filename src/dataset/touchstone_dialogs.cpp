@@ -32,6 +32,7 @@ using formats::NetworkParameter;
 using formats::PairFormat;
 using formats::readTouchstone;
 using formats::takeTouchstone;
+using formats::CommentImpedances;
 using formats::touchstoneFileBytes;
 using formats::touchstoneNoiseFits;
 using formats::touchstoneWriteRefusal;
@@ -263,6 +264,33 @@ std::string referenceText(const TouchstoneOrigin& origin) {
   return refs + ": renormalised to 50 ohms,";
 }
 
+// The reference lines of the summary: what the data was referred to, and
+// what became of it.
+std::vector<std::string> referenceLines(const TouchstoneOrigin& o) {
+  switch (o.commentImpedances) {
+    case CommentImpedances::Renormalised:
+      return {"the port impedances in its comments, " + plainNumber(Single(static_cast<float>(o.commentOhmsLowest))) +
+                  " to " + ohms(o.commentOhmsHighest) + ":",
+              "renormalised to 50 ohms, which the whole design assumes"};
+    case CommentImpedances::TakenAsTheyStand:
+      return {"the port impedances in its comments, which are complex: NOT 50 ohms.",
+              "The program does not renormalise from complex impedances: the data",
+              "is taken as it stands, referred to those, not to 50 ohms as the",
+              "design assumes."};
+    case CommentImpedances::None:
+      break;
+  }
+  std::vector<std::string> lines{referenceText(o)};
+  if (o.parameter != NetworkParameter::S) {
+    lines.emplace_back("converted to S-parameters at 50 ohms, which the design assumes");
+  } else if (o.renormalised) {
+    lines.emplace_back("which the whole design assumes");
+  }
+  return lines;
+}
+
+std::string frequenciesText(int n) { return std::to_string(n) + (n == 1 ? " frequency" : " frequencies"); }
+
 void showSummary(Program& p, const std::string& name, const TouchstoneFile& file, const Choice& choice) {
   auto& out = p.screen();
   const auto& o = file.origin;
@@ -275,15 +303,17 @@ void showSummary(Program& p, const std::string& name, const TouchstoneFile& file
   frequencies += ", " + plainNumber(d.point(1).frequency) + " to " +
                  plainNumber(d.point(static_cast<int>(choice.points.size())).frequency) + " MHz";
   out.line("Frequencies    ", frequencies);
+  if (o.repeatedFrequencies > 0)
+    out.line("Repeated       ", frequenciesText(o.repeatedFrequencies), " given again, dropped: the first kept");
   out.line("Came in as     ", parameterName(o.parameter), ", ", formatName(o.format), ", frequencies in ",
            o.frequencyUnit);
-  out.line("Reference      ", referenceText(o));
-  if (o.parameter != NetworkParameter::S) {
-    out.line("               converted to S-parameters at 50 ohms, which the design assumes");
-  } else if (o.renormalised) {
-    out.line("               which the whole design assumes");
-  }
-  out.line("Noise points   ", choice.noise.empty() ? std::string("none") : std::to_string(choice.noise.size()));
+  if (o.orderMissing) out.line("Data order     missing, and no matter: N12 equals N21 at every frequency");
+  const auto reference = referenceLines(o);
+  for (std::size_t i = 0; i < reference.size(); ++i) out.line(i == 0 ? "Reference      " : "               ", reference[i]);
+  std::string noise = choice.noise.empty() ? std::string("none") : std::to_string(choice.noise.size());
+  if (o.repeatedNoiseFrequencies > 0)
+    noise += " (" + frequenciesText(o.repeatedNoiseFrequencies) + " given again, dropped: the first kept)";
+  out.line("Noise points   ", noise);
   if (!choice.noise.empty() && o.referenceOhms[0] != 50)
     out.line("               (the optimum source reflection referred to 50 ohms)");
   out.line("Bias point     not in the file: V and Iq are 0");

@@ -63,18 +63,22 @@ void Disk::checkName(std::string_view name) {
   }
 }
 
-std::optional<fs::path> Disk::find(std::string_view name) const {
-  checkName(name);
+std::optional<fs::path> regularFileAnyCase(const fs::path& folder, std::string_view name) {
   std::error_code ec;
-  const fs::path exact = root_ / std::string(name);
+  const fs::path exact = folder / std::string(name);
   if (fs::is_regular_file(exact, ec)) return exact;
   std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(root_, ec)) {
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (sameName(entry.path().filename().string(), name) && entry.is_regular_file(ec)) found.push_back(entry.path());
   }
   if (found.empty()) return std::nullopt;
   std::sort(found.begin(), found.end());
   return found.front();
+}
+
+std::optional<fs::path> Disk::find(std::string_view name) const {
+  checkName(name);
+  return regularFileAnyCase(root_, name);
 }
 
 std::string Disk::readFile(std::string_view name) const {
@@ -194,21 +198,9 @@ void Disk::writeFile(std::string_view name, std::string_view bytes) const {
 
 std::optional<fs::path> Disk::findByOwnName(std::string_view name) const {
   checkOwnName(name);
+  const std::optional<fs::path> found = regularFileAnyCase(root_, name);
+  if (!found) return std::nullopt;
   std::error_code ec;
-  std::optional<fs::path> found;
-  const fs::path exact = root_ / std::string(name);
-  if (fs::is_regular_file(exact, ec)) {
-    found = exact;
-  } else {
-    std::vector<fs::path> matches;
-    for (const auto& entry : fs::directory_iterator(root_, ec)) {
-      if (sameName(entry.path().filename().string(), name) && entry.is_regular_file(ec))
-        matches.push_back(entry.path());
-    }
-    if (matches.empty()) return std::nullopt;
-    std::sort(matches.begin(), matches.end());
-    found = matches.front();
-  }
   // A link in the folder may lead anywhere; only files in the folder count.
   const fs::path real = fs::canonical(*found, ec);
   if (ec || real.parent_path() != fs::canonical(root_, ec))

@@ -73,4 +73,9 @@ class Disk {
 // DOS pattern match, case-insensitive.
 bool matchesPattern(std::string_view pattern, std::string_view name);
 
+// The regular file of a folder (a link to one counts) of that name whatever
+// the case of its letters: the name itself where it is one, else the first
+// of those that match, in sorted order.
+std::optional<std::filesystem::path> regularFileAnyCase(const std::filesystem::path& folder, std::string_view name);
+
 }  // namespace pc
