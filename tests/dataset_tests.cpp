@@ -276,6 +276,20 @@ TEST(RecordDataFile, CountAndLengthDecideWhatIsRead) {
 
 // -------------------------------------------------------- point stability
 
+TEST(FindFrequency, ThePointAsTheListShowsItOrExactly) {
+  DataSet d;
+  d.pointCount = 3;
+  d.points[1].frequency = 100;
+  d.points[2].frequency = Single(static_cast<float>(1234567891.0 / 1e6));  // listed as 1234.568
+  d.points[3].frequency = 1234.568f;  // the text's own single: typed, it is this one
+  EXPECT_EQ(program::findFrequency(d, 100), 1);
+  EXPECT_EQ(program::findFrequency(d, 1234.568f), 3);
+  EXPECT_EQ(program::findFrequency(d, d.points[2].frequency), 2);
+  d.pointCount = 2;
+  EXPECT_EQ(program::findFrequency(d, 1234.568f), 2);
+  EXPECT_EQ(program::findFrequency(d, 1234.57f), 0);
+}
+
 TEST(PointStability, TheExampleDevice) {
   const auto s = program::stabilityOf(kExample);
   EXPECT_NEAR(s.deltaMag.value(), 0.455f, 0.0005f);

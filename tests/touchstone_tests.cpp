@@ -737,6 +737,12 @@ TEST(Thinning, ABandKeepsItsFrequenciesInclusive) {
   for (std::size_t i = 0; i < points.size(); ++i) points[i].frequency = Single(static_cast<int>(100 * (i + 1)));
   EXPECT_EQ(formats::inBand(points, 200, 400), (std::vector<std::size_t>{1, 2, 3}));
   EXPECT_TRUE(formats::inBand(points, 10, 99).empty());
+  // Ends typed as a list showed them: 1234.5679 MHz is listed as 1234.568,
+  // below the single of that text.
+  points[1].frequency = Single(static_cast<float>(1234567891.0 / 1e6));
+  points[2].frequency = 1300;
+  points[3].frequency = Single(static_cast<float>(1456789123.0 / 1e6));  // 1456.789, above its text's single
+  EXPECT_EQ(formats::inBand(points, 1234.568f, 1456.789f), (std::vector<std::size_t>{1, 2, 3}));
 }
 
 TEST(Thinning, TakenIntoTheDataSetWithoutBias) {

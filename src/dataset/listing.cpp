@@ -56,6 +56,9 @@ int findFrequency(const DataSet& data, Single mhz) {
   for (int k = 1; Single(k) <= data.pointCount; ++k) {
     if (data.point(k).frequency == mhz) return k;
   }
+  for (int k = 1; Single(k) <= data.pointCount; ++k) {
+    if (console::typedMatchesShown(mhz, data.point(k).frequency)) return k;
+  }
   return 0;
 }
 
@@ -89,6 +92,8 @@ void chooseFrequency(Program& p) {
       }
     }
     const FrequencyPoint* found = &data.point(k);
+    // Typed as the list showed it: the point's own frequency.
+    device.frequency = found->frequency;
 
     device.takeSParameters(*found);
     out.newline();

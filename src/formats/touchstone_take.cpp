@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/format.h"
+
 namespace formats {
 
 std::vector<std::size_t> evenlySpaced(std::size_t count, std::size_t keep) {
@@ -21,7 +23,9 @@ std::vector<std::size_t> evenlySpaced(std::size_t count, std::size_t keep) {
 std::vector<std::size_t> inBand(const std::vector<FrequencyPoint>& points, Single lo, Single hi) {
   std::vector<std::size_t> out;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (points[i].frequency >= lo && points[i].frequency <= hi) out.push_back(i);
+    const Single f = points[i].frequency;
+    if ((f >= lo || console::typedMatchesShown(lo, f)) && (f <= hi || console::typedMatchesShown(hi, f)))
+      out.push_back(i);
   }
   return out;
 }
