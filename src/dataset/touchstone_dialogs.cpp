@@ -199,20 +199,22 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
   out.line("  b  keep those of a band that you type (evenly thinned to 400 if more)");
   out.line("  n  leave the data set in memory as it is");
   out.newline();
-  std::string answer;
-  do {
-    answer = p.con.inputText("Your choice (e, b or n)");
-    for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  } while (answer != "e" && answer != "b" && answer != "n");
-  if (answer == "n") return std::nullopt;
-  Choice choice;
-  choice.thinned = true;
-  if (answer == "e") {
-    choice.points = evenlySpaced(pts.size(), DataSet::kCapacity);
-    choice.noise = file.noise;
-    return choice;
-  }
+  // A band that holds none of the file's frequencies goes back to the
+  // choice, where leaving the data set as it was is still open.
   for (;;) {
+    std::string answer;
+    do {
+      answer = p.con.inputText("Your choice (e, b or n)");
+      for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } while (answer != "e" && answer != "b" && answer != "n");
+    if (answer == "n") return std::nullopt;
+    Choice choice;
+    choice.thinned = true;
+    if (answer == "e") {
+      choice.points = evenlySpaced(pts.size(), DataSet::kCapacity);
+      choice.noise = file.noise;
+      return choice;
+    }
     const auto band = p.con.inputNumbers("Band: lowest and highest frequency (MHz)", 2);
     const auto inside = inBand(pts, band[0], band[1]);
     if (inside.empty()) {
