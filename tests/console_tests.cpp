@@ -391,12 +391,13 @@ TEST_F(DirectoryTest, OwnNamesLongMixedCaseAndOnlyInTheFolder) {
   EXPECT_EQ(testing_support::failureOf([&] { (void)disk.readByOwnName("gone.s2p", 100); }),
             core::FailureKind::FileNotFound);
   // Written over the file of that name whatever its case; a link leading out
-  // of the folder is replaced, not followed.
+  // of the folder is neither followed nor replaced.
   disk.writeByOwnName("bfp640_vce2v_ic10ma+[1].s2p", "new");
   EXPECT_EQ(disk.readByOwnName("BFP640_VCE2V_IC10mA+[1].s2p", 100), "new");
   EXPECT_FALSE(std::filesystem::exists(root / "bfp640_vce2v_ic10ma+[1].s2p"));
-  disk.writeByOwnName("LINK.s2p", "mine");
-  EXPECT_EQ(disk.readByOwnName("LINK.s2p", 100), "mine");
+  EXPECT_EQ(testing_support::failureOf([&] { disk.writeByOwnName("LINK.s2p", "mine"); }),
+            core::FailureKind::BadFileName);
+  EXPECT_TRUE(std::filesystem::is_symlink(root / "LINK.s2p"));
   std::ifstream outside(root.parent_path() / ("designer-outside-" + std::to_string(::getpid())));
   std::string kept;
   outside >> kept;

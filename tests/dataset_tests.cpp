@@ -2,6 +2,7 @@
 // stability of a point, and the row layouts of the listing and the survey.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -392,7 +393,7 @@ TEST(FailureWords, EachReportKeepsItsOwnWords) {
       {FailureKind::BadFileName, "it leads outside this folder, or is no file name here", "Bad file name"},
       {FailureKind::DiskFull, "the disk is full", "Disk full"},
       {FailureKind::DeviceFault, "the disk could not read or write it", "Device fault"},
-      {FailureKind::PermissionDenied, "the disk could not read or write it", "Permission denied"},
+      {FailureKind::PermissionDenied, "permission denied", "Permission denied"},
       {FailureKind::SubscriptOutOfRange, "the disk could not read or write it", "its count is above 400 points"},
       {FailureKind::InputPastEnd, "the disk could not read or write it", "it ends before its last point"},
       {FailureKind::Overflow, "the disk could not read or write it", "a number is beyond single precision"},
@@ -404,6 +405,12 @@ TEST(FailureWords, EachReportKeepsItsOwnWords) {
     EXPECT_EQ(program::diskFailureWords(c.kind), c.disk);
     EXPECT_EQ(program::dataFileFailureWords(c.kind), c.dataFile);
   }
+  // Where the system gave a reason, the disk's report gives it.
+  EXPECT_EQ(program::diskFailureWords(RuntimeFailure(FailureKind::DeviceFault, "X.s2p", ENAMETOOLONG)),
+            "file name too long");
+  EXPECT_EQ(program::diskFailureWords(RuntimeFailure(FailureKind::PermissionDenied, "X.s2p", EROFS)),
+            "read-only file system");
+  EXPECT_EQ(program::diskFailureWords(RuntimeFailure(FailureKind::FileNotFound, "X.s2p")), "there is no such file");
 }
 
 }  // namespace

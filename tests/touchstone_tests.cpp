@@ -696,6 +696,27 @@ TEST(TouchstoneWrite, WrittenAndReadBackBitForBit) {
   }
 }
 
+TEST(TouchstoneWrite, NamesTheFileListsShowAndNoOthers) {
+  const std::pair<const char*, const char*> taken[] = {
+      {"AMP", "AMP.s2p"}, {"amp.S2P", "amp.S2P"}, {"BFP640 VCE2V.ts", "BFP640 VCE2V.ts"}, {"AMP.", "AMP..s2p"}};
+  for (const auto& [typed, name] : taken) {
+    const auto n = formats::touchstoneFileName(typed);
+    EXPECT_EQ(n.name, name) << typed;
+    EXPECT_TRUE(n.refusal.empty()) << typed;
+  }
+  const std::pair<const char*, const char*> refused[] = {
+      {".", "begins with a dot"},     {"..", "begins with a dot"},    {".s2p", "begins with a dot"},
+      {" ", "begin or end with a blank"}, {"AMP ", "begin or end with a blank"}, {" AMP", "begin or end with a blank"},
+      {"AMP.txt", ".s2p and .ts files only"}, {"../AMP", "may not hold a folder"}, {"a\\b", "may not hold a folder"},
+      {"A\x1b", "control character"}, {"v1.2", ".s2p and .ts files only"},
+  };
+  for (const auto& [typed, why] : refused) {
+    const auto n = formats::touchstoneFileName(typed);
+    EXPECT_TRUE(n.name.empty()) << typed;
+    EXPECT_NE(n.refusal.find(why), std::string::npos) << typed << ": " << n.refusal;
+  }
+}
+
 TEST(TouchstoneWrite, NoiseAboveTheLastFrequencyIsLeftOut) {
   DataSet d;
   d.pointCount = 1;

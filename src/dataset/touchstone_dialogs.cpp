@@ -34,6 +34,7 @@ using formats::readTouchstone;
 using formats::takeTouchstone;
 using formats::CommentImpedances;
 using formats::touchstoneFileBytes;
+using formats::touchstoneFileName;
 using formats::touchstoneNoiseFits;
 using formats::touchstoneWriteRefusal;
 using formats::TouchstoneError;
@@ -161,7 +162,7 @@ std::optional<std::string> touchstoneFileNamed(Program& p, const std::string& ty
     try {
       if (const auto found = p.machine.disk.findByOwnName(name)) return found->filename().string();
     } catch (const core::RuntimeFailure& f) {
-      p.screen().line(name + ": " + diskFailureWords(f.kind()) + ".");
+      p.screen().line(name + ": " + diskFailureWords(f) + ".");
       return std::nullopt;
     }
   }
@@ -338,7 +339,7 @@ void readTouchstoneFile(Program& p) {
     try {
       bytes = p.machine.disk.readByOwnName(*name, kMaxDataFileBytes);
     } catch (const core::RuntimeFailure& f) {
-      p.screen().line(*name + ": " + diskFailureWords(f.kind()) + ".");
+      p.screen().line(*name + ": " + diskFailureWords(f) + ".");
       continue;
     }
     if (!bytes) {
@@ -387,17 +388,24 @@ void writeTouchstoneFile(Program& p) {
     out.line("File name, .s2p added when no extension is given (Enter alone returns)");
     const std::string typed = con.lineInput("", AfterInput::NextLine);
     if (typed.empty()) break;
-    if (hasFolder(typed)) {
-      out.line("Only this folder is written to: a name may not hold a folder.");
+    const auto chosen = touchstoneFileName(typed);
+    if (!chosen.refusal.empty()) {
+      printWrapped(p, chosen.refusal, "");
       continue;
     }
-    const auto dot = typed.rfind('.');
-    const bool extension = dot != std::string::npos && dot > 0 && dot + 1 < typed.size();
-    std::string name = extension ? typed : typed + ".s2p";
+    std::string name = chosen.name;
     try {
-      // A file of that name in another case is the one replaced.
-      if (const auto found = p.machine.disk.findByOwnName(name)) {
-        name = found->filename().string();
+      // Whatever stands at the name is asked about, or left alone: a file
+      // (in any case of its letters, or a link to a file of this folder)
+      // is replaced when the user says so; anything else is not written
+      // over.
+      const pc::Standing at = p.machine.disk.standingAt(name);
+      if (at.kind == pc::Standing::Kind::Other) {
+        printWrapped(p, name + " is there already, and is " + at.what + ", not a file: it is left as it is.", "");
+        continue;
+      }
+      if (at.kind == pc::Standing::Kind::File) {
+        if (const auto found = p.machine.disk.findByOwnName(name)) name = found->filename().string();
         std::string answer;
         do {
           answer = con.inputText(name + " is there already. Replace it (y/n)");
@@ -406,7 +414,7 @@ void writeTouchstoneFile(Program& p) {
       }
       p.machine.disk.writeByOwnName(name, touchstoneFileBytes(p.data, con.dateText(), con.timeText()));
     } catch (const core::RuntimeFailure& f) {
-      out.line(name, " was not written: ", diskFailureWords(f.kind()), ".");
+      out.line(name, " was not written: ", diskFailureWords(f), ".");
       continue;
     }
     con.cls();
