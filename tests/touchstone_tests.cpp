@@ -401,6 +401,11 @@ TEST(TouchstoneRead, PortImpedancesInCommentsAreTheReference) {
   EXPECT_EQ(renormalisedByWriter.file->origin.commentImpedances, formats::CommentImpedances::None);
   EXPECT_EQ(renormalisedByWriter.file->points[0].s11Mag, Single(0));
 
+  // A remark that only mentions port impedances is a remark.
+  const auto remark = formats::readTouchstone("# GHZ S MA\n! Port impedance: see the notes\n1 0 0 0 0 0 0 0 0\n");
+  ASSERT_TRUE(remark.file) << formats::describe(remark.error);
+  EXPECT_EQ(remark.file->origin.commentImpedances, formats::CommentImpedances::None);
+
   // A frequency without its impedances, and a comment that gives too few.
   const std::pair<const char*, const char*> bad[] = {
       {"# GHZ S MA\n1 0 0 0 0 0 0 0 0\n! Port Impedance 25 0 25 0\n2 0 0 0 0 0 0 0 0\n",

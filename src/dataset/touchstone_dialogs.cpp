@@ -276,10 +276,10 @@ std::vector<std::string> referenceLines(const TouchstoneOrigin& o) {
                   " to " + ohms(o.commentOhmsHighest) + ":",
               "renormalised to 50 ohms, which the whole design assumes"};
     case CommentImpedances::TakenAsTheyStand:
-      return {"the port impedances in its comments, which are complex: NOT 50 ohms.",
-              "The program does not renormalise from complex impedances: the data",
-              "is taken as it stands, referred to those, not to 50 ohms as the",
-              "design assumes."};
+      return {"the port impedances in its comments, complex ones: NOT 50 ohms.",
+              "The program does not renormalise from complex impedances, so",
+              "the data is taken as it stands: it is NOT referred to 50 ohms,",
+              "which the whole design assumes."};
     case CommentImpedances::None:
       break;
   }

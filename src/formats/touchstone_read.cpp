@@ -470,6 +470,8 @@ class Reader {
       std::string rest(c.text.substr(kLabel.size()));
       std::replace(rest.begin(), rest.end(), '!', ' ');  // a writer's stray marks
       const auto tokens = tokensOf(rest);
+      // Words after the label are a remark of a person, not the form.
+      if (tokens.empty() || !std::all_of(tokens.begin(), tokens.end(), numberSyntax)) continue;
       if (tokens.size() != 4)
         fail(c.number, "a port impedance comment gives 4 numbers (ohms, the real and imaginary parts of port 1, "
                        "then port 2), not " + std::to_string(tokens.size()));
