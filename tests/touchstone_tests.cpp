@@ -769,6 +769,15 @@ TEST(Thinning, ABandKeepsItsFrequenciesInclusive) {
   points[2].frequency = 1300;
   points[3].frequency = Single(static_cast<float>(1456789123.0 / 1e6));  // 1456.789, above its text's single
   EXPECT_EQ(formats::inBand(points, 1234.568f, 1456.789f), (std::vector<std::size_t>{1, 2, 3}));
+  // The noise parameters of those frequencies go with them, by the same rule.
+  std::vector<formats::NoisePoint> noise(3);
+  noise[0].frequency = 100;
+  noise[1].frequency = points[1].frequency;
+  noise[2].frequency = points[3].frequency;
+  const auto kept = formats::noiseInBand(noise, 1234.568f, 1456.789f);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].frequency, points[1].frequency);
+  EXPECT_EQ(kept[1].frequency, points[3].frequency);
 }
 
 TEST(Thinning, TakenIntoTheDataSetWithoutBias) {

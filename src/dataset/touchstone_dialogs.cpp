@@ -27,6 +27,7 @@ using console::AfterInput;
 using console::plainNumber;
 using formats::evenlySpaced;
 using formats::inBand;
+using formats::noiseInBand;
 using formats::kMaxDataFileBytes;
 using formats::NetworkParameter;
 using formats::PairFormat;
@@ -223,9 +224,7 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
       continue;
     }
     for (const std::size_t k : evenlySpaced(inside.size(), DataSet::kCapacity)) choice.points.push_back(inside[k]);
-    for (const auto& n : file.noise) {
-      if (n.frequency >= band[0] && n.frequency <= band[1]) choice.noise.push_back(n);
-    }
+    choice.noise = noiseInBand(file.noise, band[0], band[1]);
     return choice;
   }
 }
