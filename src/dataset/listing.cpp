@@ -78,7 +78,8 @@ void chooseFrequency(Program& p) {
     }
 
     // The typed frequency goes straight into the working device and must
-    // match a point's frequency exactly.
+    // be a point's frequency, exactly or as the list above shows it
+    // (findFrequency).
     int k = 0;
     while (k == 0) {
       out.newline();
