@@ -6,11 +6,17 @@
 //   the count; every other slot, the file name and the noise parameters are
 //   as they were;
 // - a data set that was read is saved (the text data file) and read back as
-//   the same data set, to the seven digits the text file keeps.
+//   the same data set, to the seven digits the text file keeps; saved with a
+//   whole count, it is a text data file checked whole (textDataFileFault);
+// - a file that the check of its form's whole shape passes is read without
+//   a failure, to its whole count of points; a file it refuses is refused
+//   with a reason, and a line within the file.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "core/failure.h"
@@ -103,6 +109,9 @@ inline void checkSavedAndReadBack(const DataSet& read) {
   FUZZ_CHECK(sameToSevenDigits(again.biasCurrent, read.biasCurrent));
   // A count just below a whole number (2.9999998) is written as that number
   // (3), as seven digits hold it; the points both read agree.
+  const float count = read.pointCount.value();
+  if (count >= 1 && count <= static_cast<float>(DataSet::kCapacity) && count == std::floor(count))
+    FUZZ_CHECK(!formats::textDataFileFault(saved));
   const int both = std::min(pointsUsed(again), pointsUsed(read));
   for (int k = 1; k <= both; ++k)
     FUZZ_CHECK(sameToSevenDigits(again.points[static_cast<std::size_t>(k)], read.points[static_cast<std::size_t>(k)]));
@@ -121,6 +130,27 @@ inline void checkReader(void (*reader)(std::string_view, DataSet&), std::string_
   }
   checkReadKeepsTheRest(before, read);
   checkSavedAndReadBack(read);
+}
+
+// The whole shape of a form against its classic reader.
+inline void checkShape(std::optional<formats::FileFault> (*fault)(std::string_view),
+                       void (*reader)(std::string_view, DataSet&), std::string_view bytes) {
+  const auto found = fault(bytes);
+  if (found) {
+    FUZZ_CHECK(!found->reason.empty());
+    const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                                std::count(bytes.begin(), bytes.end(), '\r')) + 1;
+    FUZZ_CHECK(found->line >= 0 && static_cast<std::size_t>(found->line) <= lines);
+    return;
+  }
+  DataSet read = inMemory();
+  try {
+    reader(bytes, read);
+  } catch (const core::RuntimeFailure&) {
+    FUZZ_CHECK(false);
+  }
+  const float count = read.pointCount.value();
+  FUZZ_CHECK(count >= 1 && count <= static_cast<float>(DataSet::kCapacity) && count == std::floor(count));
 }
 
 }  // namespace fuzz

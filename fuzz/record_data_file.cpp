@@ -5,5 +5,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::checkReader(formats::readRecordDataInto, fuzz::bytesOf(data, size));
+  fuzz::checkShape(formats::recordDataFileFault, formats::readRecordDataInto, fuzz::bytesOf(data, size));
   return 0;
 }

@@ -4,5 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::checkReader(formats::readTextDataInto, fuzz::bytesOf(data, size));
+  fuzz::checkShape(formats::textDataFileFault, formats::readTextDataInto, fuzz::bytesOf(data, size));
   return 0;
 }

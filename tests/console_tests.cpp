@@ -119,6 +119,28 @@ TEST(FreeFormat, SevenDigitsRoundedHalfUpFromTheExactValue) {
   }
 }
 
+TEST(FreeFormat, AValueIsChosenByTypingWhatALibraryShowed) {
+  // 1234567891 Hz is the single 1234.5679 MHz, listed as 1234.568: typing
+  // the listed text, or the value itself, chooses it; other digits do not.
+  const Single listed(static_cast<float>(1234567891.0 / 1e6));
+  ASSERT_EQ(freeFormat(listed), " 1234.568");
+  ASSERT_NE(listed, Single(1234.568f));
+  const Single bigger = bits(0x749DC5AF);  // shows as 1E+32, is not the single nearest 1E+32
+  ASSERT_EQ(freeFormat(bigger), " 1E+32");
+  ASSERT_NE(bigger, Single(1e32f));
+  const struct {
+    Single typed, listed;
+    bool matches;
+  } cases[] = {
+      {1234.568f, listed, true},         {listed, listed, true},  {1234.567f, listed, false},
+      {1234.5681f, listed, false},       {1e32f, bigger, true},   {100, 100, true},
+      {100.0001f, 100, false},           {0.5f, 0.5f, true},
+      {0.3333333f, Single(1) / Single(3), true},   {Single(1) / Single(3), 0.3333333f, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(console::typedMatchesShown(c.typed, c.listed), c.matches) << c.typed << " for " << c.listed;
+}
+
 TEST(FormatUsing, TheSixTemplates) {
   const char* const templates[] = {"#####.#", "#####.##", "######.###", "#######.##", "##.##^^^^", "##.#^^^^"};
   struct Row {
@@ -421,12 +443,13 @@ TEST_F(DirectoryTest, OwnNamesLongMixedCaseAndOnlyInTheFolder) {
   EXPECT_EQ(testing_support::failureOf([&] { (void)disk.readByOwnName("gone.s2p", 100); }),
             core::FailureKind::FileNotFound);
   // Written over the file of that name whatever its case; a link leading out
-  // of the folder is replaced, not followed.
+  // of the folder is neither followed nor replaced.
   disk.writeByOwnName("bfp640_vce2v_ic10ma+[1].s2p", "new");
   EXPECT_EQ(disk.readByOwnName("BFP640_VCE2V_IC10mA+[1].s2p", 100), "new");
   EXPECT_FALSE(std::filesystem::exists(root / "bfp640_vce2v_ic10ma+[1].s2p"));
-  disk.writeByOwnName("LINK.s2p", "mine");
-  EXPECT_EQ(disk.readByOwnName("LINK.s2p", 100), "mine");
+  EXPECT_EQ(testing_support::failureOf([&] { disk.writeByOwnName("LINK.s2p", "mine"); }),
+            core::FailureKind::BadFileName);
+  EXPECT_TRUE(std::filesystem::is_symlink(root / "LINK.s2p"));
   std::ifstream outside(root.parent_path() / ("designer-outside-" + std::to_string(::getpid())));
   std::string kept;
   outside >> kept;

@@ -2,6 +2,7 @@
 // stability of a point, and the row layouts of the listing and the survey.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -276,6 +277,20 @@ TEST(RecordDataFile, CountAndLengthDecideWhatIsRead) {
 
 // -------------------------------------------------------- point stability
 
+TEST(FindFrequency, ThePointAsTheListShowsItOrExactly) {
+  DataSet d;
+  d.pointCount = 3;
+  d.points[1].frequency = 100;
+  d.points[2].frequency = Single(static_cast<float>(1234567891.0 / 1e6));  // listed as 1234.568
+  d.points[3].frequency = 1234.568f;  // the text's own single: typed, it is this one
+  EXPECT_EQ(program::findFrequency(d, 100), 1);
+  EXPECT_EQ(program::findFrequency(d, 1234.568f), 3);
+  EXPECT_EQ(program::findFrequency(d, d.points[2].frequency), 2);
+  d.pointCount = 2;
+  EXPECT_EQ(program::findFrequency(d, 1234.568f), 2);
+  EXPECT_EQ(program::findFrequency(d, 1234.57f), 0);
+}
+
 TEST(PointStability, TheExampleDevice) {
   const auto s = program::stabilityOf(kExample);
   EXPECT_NEAR(s.deltaMag.value(), 0.455f, 0.0005f);
@@ -378,7 +393,7 @@ TEST(FailureWords, EachReportKeepsItsOwnWords) {
       {FailureKind::BadFileName, "it leads outside this folder, or is no file name here", "Bad file name"},
       {FailureKind::DiskFull, "the disk is full", "Disk full"},
       {FailureKind::DeviceFault, "the disk could not read or write it", "Device fault"},
-      {FailureKind::PermissionDenied, "the disk could not read or write it", "Permission denied"},
+      {FailureKind::PermissionDenied, "permission denied", "Permission denied"},
       {FailureKind::SubscriptOutOfRange, "the disk could not read or write it", "its count is above 400 points"},
       {FailureKind::InputPastEnd, "the disk could not read or write it", "it ends before its last point"},
       {FailureKind::Overflow, "the disk could not read or write it", "a number is beyond single precision"},
@@ -390,6 +405,12 @@ TEST(FailureWords, EachReportKeepsItsOwnWords) {
     EXPECT_EQ(program::diskFailureWords(c.kind), c.disk);
     EXPECT_EQ(program::dataFileFailureWords(c.kind), c.dataFile);
   }
+  // Where the system gave a reason, the disk's report gives it.
+  EXPECT_EQ(program::diskFailureWords(RuntimeFailure(FailureKind::DeviceFault, "X.s2p", ENAMETOOLONG)),
+            "file name too long");
+  EXPECT_EQ(program::diskFailureWords(RuntimeFailure(FailureKind::PermissionDenied, "X.s2p", EROFS)),
+            "read-only file system");
+  EXPECT_EQ(program::diskFailureWords(RuntimeFailure(FailureKind::FileNotFound, "X.s2p")), "there is no such file");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -516,6 +517,80 @@ TEST_F(DiskSave, AFileSizeLimitIsDiskFullAndLeavesNoPartialFile) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another failure, 2: no failure";
   EXPECT_EQ(contents(root / "AMP.DAT"), "old");
   EXPECT_EQ(names(), std::vector<std::string>{"AMP.DAT"});
+}
+
+TEST_F(DiskSave, WhatStandsAtANameIsToldAndOnlyAFileIsWrittenOver) {
+  using Kind = pc::Standing::Kind;
+  std::filesystem::create_directories(base / "elsewhere");
+  put(base / "elsewhere" / "theirs.s2p", "theirs");
+  put(root / "AMP.s2p", "old");
+  put(root / "REAL.s2p", "real");
+  std::filesystem::create_symlink("REAL.s2p", root / "LINKED.s2p");
+  std::filesystem::create_symlink("nowhere.s2p", root / "GONE.s2p");
+  std::filesystem::create_symlink("/dev/full", root / "FULL.s2p");
+  std::filesystem::create_symlink(base / "elsewhere" / "theirs.s2p", root / "OUT.s2p");
+  ASSERT_EQ(::mkfifo((root / "PIPE.s2p").c_str(), 0644), 0);
+  std::filesystem::create_directories(root / "DIR.s2p");
+  pc::Disk disk(root);
+  const struct {
+    const char* name;
+    Kind kind;
+    const char* what;  // what stands there, for what is not a file
+  } cases[] = {
+      {"new.s2p", Kind::Nothing, ""},
+      {"amp.S2P", Kind::File, ""},
+      {"LINKED.s2p", Kind::File, ""},
+      {"GONE.s2p", Kind::Other, "a link that leads nowhere"},
+      {"FULL.s2p", Kind::Other, "a link that leads out of this folder"},
+      {"OUT.s2p", Kind::Other, "a link that leads out of this folder"},
+      {"pipe.s2p", Kind::Other, "a FIFO (a named pipe)"},
+      {"DIR.s2p", Kind::Other, "a folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pc::Standing at = disk.standingAt(c.name);
+    EXPECT_EQ(at.kind, c.kind);
+    EXPECT_EQ(at.what, c.what);
+    if (c.kind == Kind::Other) {
+      EXPECT_EQ(failureOf([&] { disk.writeByOwnName(c.name, "new"); }), core::FailureKind::BadFileName);
+    }
+  }
+  EXPECT_EQ(disk.standingAt("amp.S2P").path, root / "AMP.s2p");
+  // Written over: the file, whatever the case of its name, and the file a
+  // link of the folder leads to, the link kept.
+  disk.writeByOwnName("amp.S2P", "new");
+  EXPECT_EQ(contents(root / "AMP.s2p"), "new");
+  disk.writeByOwnName("LINKED.s2p", "through");
+  EXPECT_TRUE(std::filesystem::is_symlink(root / "LINKED.s2p"));
+  EXPECT_EQ(contents(root / "REAL.s2p"), "through");
+  // Nothing else was touched.
+  EXPECT_EQ(std::filesystem::read_symlink(root / "GONE.s2p"), "nowhere.s2p");
+  EXPECT_EQ(std::filesystem::read_symlink(root / "FULL.s2p"), "/dev/full");
+  EXPECT_EQ(contents(base / "elsewhere" / "theirs.s2p"), "theirs");
+  EXPECT_TRUE(std::filesystem::is_fifo(root / "PIPE.s2p"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"AMP.s2p", "DIR.s2p", "FULL.s2p", "GONE.s2p", "LINKED.s2p", "OUT.s2p",
+                                               "PIPE.s2p", "REAL.s2p"}));
+}
+
+TEST_F(DiskSave, ALongNameKeepsItsTemporaryNameWithinTheLimit) {
+  // The file system takes names of up to 255 bytes; the new file written
+  // beside the old one has a name of its own, cut to fit, never the target's.
+  pc::Disk disk(root);
+  for (const std::size_t length : {241u, 242u, 251u, 255u}) {
+    const std::string name = std::string(length - 4, 'A') + ".s2p";
+    disk.writeByOwnName(name, "one");
+    disk.writeByOwnName(name, "two");  // and over the file that is there
+    EXPECT_EQ(contents(root / name), "two") << length;
+  }
+  EXPECT_EQ(names().size(), 4u);  // nothing left beside them
+  // A name too long for the file system: refused with the system's reason.
+  try {
+    disk.writeByOwnName(std::string(256, 'A'), "x");
+    ADD_FAILURE() << "a name of 256 bytes was written";
+  } catch (const core::RuntimeFailure& f) {
+    EXPECT_EQ(f.systemError(), ENAMETOOLONG);
+  }
+  EXPECT_EQ(names().size(), 4u);
 }
 
 TEST(Cp437, BoxDrawingAndSymbolsAsUnicode) {

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -291,6 +293,181 @@ TEST(TouchstoneRead, NoiseParametersInTheirUnits) {
   }
 }
 
+// ------------------------------------------------ as real writers write
+
+TEST(TouchstoneRead, ARepeatedFrequencyKeepsItsFirstPointAndIsCounted) {
+  // A network analyser's segmented sweep gives the frequency where two
+  // segments meet twice; the second is dropped, whatever it holds.
+  struct Case {
+    const char* what;
+    const char* file;
+    std::vector<double> mhz;
+    int repeats, noiseRepeats;
+  } cases[] = {
+      {"version 1, segments meeting at 1.5 GHz",
+       "# GHz S MA R 50\n1 .5 0 2 0 .1 0 .5 0\n1.5 .4 0 2 0 .1 0 .5 0\n1.5 .9 0 9 0 .9 0 .9 0\n"
+       "2 .3 0 2 0 .1 0 .5 0\n",
+       {1000, 1500, 2000},
+       1,
+       0},
+      {"version 1, a repeat of a repeat and a repeated noise row",
+       "# MHz\n100 .5 0 2 0 .1 0 .5 0\n100 .5 0 2 0 .1 0 .5 0\n100 .5 0 2 0 .1 0 .5 0\n200 .5 0 2 0 .1 0 .5 0\n"
+       "50 1 .3 0 .2\n150 1 .3 0 .2\n150 2 .4 0 .3\n",
+       {100, 200},
+       2,
+       1},
+      {"version 2: [Number of Frequencies] counts the repeat",
+       "[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Number of Frequencies] 3\n"
+       "[Network Data]\n100 .5 0 .1 0 2 0 .5 0\n100 .5 0 .1 0 2 0 .5 0\n200 .5 0 .1 0 2 0 .5 0\n[End]\n",
+       {100, 200},
+       1,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto read = formats::readTouchstone(c.file);
+    ASSERT_TRUE(read.file) << formats::describe(read.error);
+    ASSERT_EQ(read.file->points.size(), c.mhz.size());
+    for (std::size_t i = 0; i < c.mhz.size(); ++i)
+      EXPECT_EQ(read.file->points[i].frequency.value(), static_cast<float>(c.mhz[i]));
+    EXPECT_EQ(read.file->origin.repeatedFrequencies, c.repeats);
+    EXPECT_EQ(read.file->origin.repeatedNoiseFrequencies, c.noiseRepeats);
+  }
+  // The first of the two is kept.
+  const auto first = formats::readTouchstone(cases[0].file);
+  EXPECT_EQ(first.file->points[1].s11Mag, Single(0.4f));
+  EXPECT_EQ(first.file->points[1].s21Mag, Single(2));
+}
+
+TEST(TouchstoneRead, AMissingDataOrderIsReadWhereItCannotMatter) {
+  const std::string head = "[Version] 2.0\n# MHz S RI\n[Number of Ports] 2\n[Number of Frequencies] 2\n[Network Data]\n";
+  // A passive reciprocal network: S12 = S21, here with the last-digit
+  // difference of a simulator's printing, far below a single's precision.
+  const auto read = formats::readTouchstone(head +
+                                            "100 0.3 0.4 0.6 -0.1000000001 0.6 -0.1 0.2 0\n"
+                                            "200 0.3 0.4 0.5 -0.2 0.5000000002 -0.2 0.2 0\n[End]\n");
+  ASSERT_TRUE(read.file) << formats::describe(read.error);
+  EXPECT_TRUE(read.file->origin.orderMissing);
+  EXPECT_EQ(read.file->points.size(), 2u);
+  EXPECT_NEAR(read.file->points[1].s21Mag.value(), std::hypot(0.5, 0.2), 1e-7);
+  // A given order is no news.
+  const auto given = formats::readTouchstone(
+      "[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Data Order] 21_12\n[Number of Frequencies] 1\n"
+      "[Network Data]\n100 .5 0 2 0 .1 0 .5 0\n");
+  ASSERT_TRUE(given.file);
+  EXPECT_FALSE(given.file->origin.orderMissing);
+  // An amplifier's S12 and S21 differ: the order is needed, and refused as
+  // before, at [Network Data].
+  const auto amplifier = formats::readTouchstone(head +
+                                                 "100 0.3 0.4 0.6 -0.1 0.6 -0.1 0.2 0\n"
+                                                 "200 0.3 0.4 0.05 0.01 3 -1 0.2 0\n");
+  ASSERT_FALSE(amplifier.file);
+  EXPECT_EQ(amplifier.error.line, 5);
+  EXPECT_EQ(amplifier.error.reason, "[Two-Port Data Order] (12_21 or 21_12) must come before [Network Data]");
+}
+
+TEST(TouchstoneRead, PortImpedancesInCommentsAreTheReference) {
+  // Data that is not renormalised, referred to each frequency's port
+  // impedances given in comments, the option line without R. Two 25-ohm
+  // loads (S = 0 at 25 ohms) at 50 ohms: S11 = S22 = (25 - 50) / (25 + 50)
+  // = -1/3; at 50 ohms nothing changes.
+  const char* file =
+      "! Touchstone file exported from HFSS 2021.1.0\n!Data is not renormalized\n# GHZ S MA\n"
+      "1 0 0 0 0 0 0 0 0\n! Gamma ! 0 1 0 1\n! Port Impedance 25 0 25 0\n"
+      "2 0 0 0 0 0 0 0 0\n! Gamma ! 0 2 0 2\n! Port Impedance50 0 50 0\n";
+  const auto read = formats::readTouchstone(file);
+  ASSERT_TRUE(read.file) << formats::describe(read.error);
+  expectPoint(read.file->points[0], {1000, 1.0 / 3, 180, 0, 0, 0, 0, 1.0 / 3, 180}, "25 ohms");
+  expectPoint(read.file->points[1], {2000, 0, 0, 0, 0, 0, 0, 0, 0}, "50 ohms");
+  const auto& o = read.file->origin;
+  EXPECT_EQ(o.commentImpedances, formats::CommentImpedances::Renormalised);
+  EXPECT_TRUE(o.renormalised);
+  EXPECT_EQ(o.commentOhmsLowest, 25);
+  EXPECT_EQ(o.commentOhmsHighest, 50);
+
+  // A complex port impedance, which the program does not renormalise from:
+  // the data is taken as it stands, and the file says so.
+  const auto complexZ = formats::readTouchstone(
+      "!Data is not renormalized\n# GHZ S MA\n1 .2 10 .9 -20 .9 -20 .1 30\n! Port Impedance 49.8 -0.35 50.2 -0.36\n");
+  ASSERT_TRUE(complexZ.file) << formats::describe(complexZ.error);
+  expectPoint(complexZ.file->points[0], {1000, .2, 10, .9, -20, .9, -20, .1, 30}, "as it stands");
+  EXPECT_EQ(complexZ.file->origin.commentImpedances, formats::CommentImpedances::TakenAsTheyStand);
+  EXPECT_FALSE(complexZ.file->origin.renormalised);
+
+  // A file renormalised by its writer: the comments only inform.
+  const auto renormalisedByWriter = formats::readTouchstone(
+      "!Data is renormalized to 50 ohms\n# GHZ S MA R 50\n1 0 0 0 0 0 0 0 0\n! Port Impedance 25 0 25 0\n");
+  ASSERT_TRUE(renormalisedByWriter.file);
+  EXPECT_EQ(renormalisedByWriter.file->origin.commentImpedances, formats::CommentImpedances::None);
+  EXPECT_EQ(renormalisedByWriter.file->points[0].s11Mag, Single(0));
+
+  // A remark that only mentions port impedances is a remark.
+  const auto remark = formats::readTouchstone("# GHZ S MA\n! Port impedance: see the notes\n1 0 0 0 0 0 0 0 0\n");
+  ASSERT_TRUE(remark.file) << formats::describe(remark.error);
+  EXPECT_EQ(remark.file->origin.commentImpedances, formats::CommentImpedances::None);
+
+  // A frequency without its impedances, and a comment that gives too few.
+  const std::pair<const char*, const char*> bad[] = {
+      {"# GHZ S MA\n1 0 0 0 0 0 0 0 0\n! Port Impedance 25 0 25 0\n2 0 0 0 0 0 0 0 0\n",
+       "line 4: the frequency has no \"! Port Impedance\" comment"},
+      {"# GHZ S MA\n1 0 0 0 0 0 0 0 0\n! Port Impedance 25 0 25\n", "line 3: a port impedance comment"},
+  };
+  for (const auto& [text, why] : bad) {
+    const auto r = formats::readTouchstone(text);
+    ASSERT_FALSE(r.file) << text;
+    EXPECT_EQ(formats::describe(r.error).rfind(why, 0), 0u) << formats::describe(r.error);
+  }
+}
+
+// scikit-rf's reading of a file, renormalised to 50 ohms: per frequency the
+// MHz and S11, S12, S21, S22 as real and imaginary parts.
+std::vector<std::vector<double>> scikitRfAt50(const std::string& path) {
+  const std::string command =
+      "/usr/bin/python3 " DESIGNER_SOURCE_DIR "/tests/scikit_rf_read.py '" + path + "' 2>/dev/null";
+  std::vector<std::vector<double>> rows;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return rows;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe)) {
+    if (std::strncmp(line, "S ", 2) != 0) continue;  // scikit-rf's own remarks
+    std::vector<double> row;
+    char* at = line + 2;
+    for (char* end = nullptr;; at = end) {
+      const double v = std::strtod(at, &end);
+      if (end == at) break;
+      row.push_back(v);
+    }
+    rows.push_back(row);
+  }
+  ::pclose(pipe);
+  return rows;
+}
+
+TEST(TouchstoneRead, AFieldSolversExportAgreesWithScikitRf) {
+  const std::string path = DESIGNER_SOURCE_DIR "/tests/files/hfss_not_renormalized.s2p";
+  const auto peer = scikitRfAt50(path);
+  ASSERT_EQ(peer.size(), 5u) << "scikit-rf (python3-scikit-rf) did not read " << path;
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto read = formats::readTouchstone(bytes);
+  ASSERT_TRUE(read.file) << formats::describe(read.error);
+  EXPECT_EQ(read.file->origin.commentImpedances, formats::CommentImpedances::Renormalised);
+  ASSERT_EQ(read.file->points.size(), peer.size());
+  for (std::size_t i = 0; i < peer.size(); ++i) {
+    const auto& row = peer[i];
+    const FrequencyPoint& p = read.file->points[i];
+    EXPECT_EQ(p.frequency.value(), static_cast<float>(row[0]));
+    const std::pair<Single, Single> slots[] = {
+        {p.s11Mag, p.s11Ang}, {p.s12Mag, p.s12Ang}, {p.s21Mag, p.s21Ang}, {p.s22Mag, p.s22Ang}};
+    for (std::size_t k = 0; k < 4; ++k) {
+      const double re = row[1 + 2 * k], im = row[2 + 2 * k];
+      EXPECT_NEAR(slots[k].first.value(), std::hypot(re, im), 1e-6) << "frequency " << i << " slot " << k;
+      EXPECT_LT(angleApart(degreesOf(slots[k].second), std::atan2(im, re) * 180 / M_PI), 2e-4)
+          << "frequency " << i << " slot " << k;
+    }
+  }
+}
+
 // --------------------------------------------------------------- failures
 
 TEST(TouchstoneRead, BadFilesNameTheLineAndWhatIsWrong) {
@@ -301,14 +478,18 @@ TEST(TouchstoneRead, BadFilesNameTheLineAndWhatIsWrong) {
   } cases[] = {
       {"# MHz\n100 0.5x -60 4 100 0.05 40 0.6 -30\n", 2, "\"0.5x\" is not a number"},
       {"# MHz\n100 0.5 -60 4 100 0.05 40 0.6 -30\n200 0.5 -60 4 100 0.05 40\n", 3, "only 7 of its 9 numbers"},
-      {"# MHz\n100 0.5 -60 4 100 0.05 40 0.6 -30\n100 0.5 -60 4 100 0.05 40 0.6 -30\n", 3, "comes twice"},
       {"# MHz\n200 0.5 -60 4 100 0.05 40 0.6 -30\n100 0.5 -60 4 100 0.05 40 0.6 -30\n", 3,
        "goes back below the one before: frequencies must rise"},
       {"! one-port\n# MHz\n100 0.5 -30\n200 0.4 -40\n300 0.3 -50\n", 3, "one-port data"},
       {"# MHz\n100 0.5 -30\n", 2, "one-port data"},
-      {"! four-port\n# GHz\n1 1 0 2 0 3 0 4 0\n  5 0 6 0 7 0 8 0\n  9 0 1 0 2 0 3 0\n  4 0 5 0 6 0 7 0\n", 4,
-       "more than two ports"},
-      {"# GHz\n1 1 0 2 0 3 0\n  4 0 5 0 6 0\n  7 0 8 0 9 0\n", 3, "more than two ports"},
+      // Version 1 files of more ports: told by the shape of a frequency's
+      // numbers, whatever the first number of its second line.
+      {"! four-port\n# GHz\n1 1 0 2 0 3 0 4 0\n  5 0 6 0 7 0 8 0\n  9 0 1 0 2 0 3 0\n  4 0 5 0 6 0 7 0\n", 3,
+       "4-port data: the program needs a two-port's S-parameters"},
+      {"# GHz\n1 .5 0 .1 0 .1 0 .1 0\n  .1 0 .5 0 .1 0 .1 0\n  .1 0 .1 0 .5 0 .1 0\n  .1 0 .1 0 .1 0 .5 0\n"
+       "2 .5 0 .1 0 .1 0 .1 0\n  .1 0 .5 0 .1 0 .1 0\n  .1 0 .1 0 .5 0 .1 0\n  .1 0 .1 0 .1 0 .5 0\n",
+       2, "4-port data: the program needs a two-port's S-parameters"},
+      {"# GHz\n1 1 0 2 0 3 0\n  4 0 5 0 6 0\n  7 0 8 0 9 0\n", 2, "3-port data"},
       {"# MHz H MA R 50\n100 1 0 1 0 1 0 1 0\n", 1, "H-parameters"},
       {"# MHz G RI\n100 1 0 1 0 1 0 1 0\n", 1, "G-parameters"},
       {"# MHz\n100 1e39 0 1 0 1 0 1 0\n", 2, "\"1e39\" is beyond single precision"},
@@ -330,8 +511,9 @@ TEST(TouchstoneRead, BadFilesNameTheLineAndWhatIsWrong) {
       {"[Version] 2.0\n# MHz\n[Number of Ports] 1\n", 3, "one-port data"},
       {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Order] 12_21\n", 4, "unknown keyword"},
       {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Data Order] 11_22\n", 4, "12_21 or 21_12"},
-      {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Number of Frequencies] 1\n[Network Data]\n", 5,
-       "[Two-Port Data Order]"},
+      {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Number of Frequencies] 1\n[Network Data]\n"
+       "100 0.5 -60 4 100 0.05 40 0.6 -30\n",
+       5, "[Two-Port Data Order]"},
       {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Number of Frequencies] 2\n"
        "[Network Data]\n100 0.5 -60 4 100 0.05 40 0.6 -30\n[End]\n",
        5, "[Number of Frequencies] says 2, [Network Data] holds 1"},
@@ -519,6 +701,27 @@ TEST(TouchstoneWrite, WrittenAndReadBackBitForBit) {
   }
 }
 
+TEST(TouchstoneWrite, NamesTheFileListsShowAndNoOthers) {
+  const std::pair<const char*, const char*> taken[] = {
+      {"AMP", "AMP.s2p"}, {"amp.S2P", "amp.S2P"}, {"BFP640 VCE2V.ts", "BFP640 VCE2V.ts"}, {"AMP.", "AMP..s2p"}};
+  for (const auto& [typed, name] : taken) {
+    const auto n = formats::touchstoneFileName(typed);
+    EXPECT_EQ(n.name, name) << typed;
+    EXPECT_TRUE(n.refusal.empty()) << typed;
+  }
+  const std::pair<const char*, const char*> refused[] = {
+      {".", "begins with a dot"},     {"..", "begins with a dot"},    {".s2p", "begins with a dot"},
+      {" ", "begin or end with a blank"}, {"AMP ", "begin or end with a blank"}, {" AMP", "begin or end with a blank"},
+      {"AMP.txt", ".s2p and .ts files only"}, {"../AMP", "may not hold a folder"}, {"a\\b", "may not hold a folder"},
+      {"A\x1b", "control character"}, {"v1.2", ".s2p and .ts files only"},
+  };
+  for (const auto& [typed, why] : refused) {
+    const auto n = formats::touchstoneFileName(typed);
+    EXPECT_TRUE(n.name.empty()) << typed;
+    EXPECT_NE(n.refusal.find(why), std::string::npos) << typed << ": " << n.refusal;
+  }
+}
+
 TEST(TouchstoneWrite, NoiseAboveTheLastFrequencyIsLeftOut) {
   DataSet d;
   d.pointCount = 1;
@@ -560,6 +763,21 @@ TEST(Thinning, ABandKeepsItsFrequenciesInclusive) {
   for (std::size_t i = 0; i < points.size(); ++i) points[i].frequency = Single(static_cast<int>(100 * (i + 1)));
   EXPECT_EQ(formats::inBand(points, 200, 400), (std::vector<std::size_t>{1, 2, 3}));
   EXPECT_TRUE(formats::inBand(points, 10, 99).empty());
+  // Ends typed as a list showed them: 1234.5679 MHz is listed as 1234.568,
+  // below the single of that text.
+  points[1].frequency = Single(static_cast<float>(1234567891.0 / 1e6));
+  points[2].frequency = 1300;
+  points[3].frequency = Single(static_cast<float>(1456789123.0 / 1e6));  // 1456.789, above its text's single
+  EXPECT_EQ(formats::inBand(points, 1234.568f, 1456.789f), (std::vector<std::size_t>{1, 2, 3}));
+  // The noise parameters of those frequencies go with them, by the same rule.
+  std::vector<formats::NoisePoint> noise(3);
+  noise[0].frequency = 100;
+  noise[1].frequency = points[1].frequency;
+  noise[2].frequency = points[3].frequency;
+  const auto kept = formats::noiseInBand(noise, 1234.568f, 1456.789f);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].frequency, points[1].frequency);
+  EXPECT_EQ(kept[1].frequency, points[3].frequency);
 }
 
 TEST(Thinning, TakenIntoTheDataSetWithoutBias) {
@@ -584,19 +802,105 @@ TEST(Thinning, TakenIntoTheDataSetWithoutBias) {
 
 // ------------------------------------------------------------- recognition
 
-TEST(DataFileKind, ToldApartByContent) {
+// A record data file: the count at byte 0, V 5 at byte 14, Iq 2 at byte 28;
+// then `points` points from 100 MHz up.
+std::string recordFile(int points) {
+  std::string records(static_cast<std::size_t>(points + 1) * 126, '\0');
+  auto put = [&](std::size_t at, float v) { std::memcpy(&records[at], &v, 4); };
+  records[0] = static_cast<char>(points);
+  put(14, 5), put(28, 2);
+  for (int k = 1; k <= points; ++k) put(126 * static_cast<std::size_t>(k), 100.0f * static_cast<float>(k));
+  put(126 + 14, 0.5f);
+  return records;
+}
+
+// A version 1 file of one frequency (4 GHz) and six noise rows is 39
+// numbers, which a text data file of 4 points is as well (3 + 9 x 4), its
+// count the 4 of the frequency.
+const std::string kBothForms =
+    "4 .5 0 2 0 .1 0 .5 0\n1 1 .3 0 .2\n1.5 1 .3 0 .2\n2 1 .3 0 .2\n2.5 1 .3 0 .2\n3 1 .3 0 .2\n3.5 1 .3 0 .2\n";
+
+TEST(DataFileKind, ToldApartByTheWholeFileAndTheNameWhereBothFit) {
   using formats::DataFileKind;
-  const std::pair<std::string, DataFileKind> cases[] = {
-      {" 2 , 8 , 10\r\n 100\r\n .5,-60\r\n", DataFileKind::Text},
-      {"2\n8\n10\n100\n.5\n-60\n", DataFileKind::Text},  // one field a line
-      {std::string("\x02\x00\x00\x00", 4), DataFileKind::Record},
-      {"! comment\n1 .5 -60 4 100 .05 40 .6 -30\n", DataFileKind::Touchstone},
-      {"# MHz S MA R 50\n", DataFileKind::Touchstone},
-      {"\xEF\xBB\xBF[Version] 2.0\n", DataFileKind::Touchstone},
-      {"1 .5 -60 4 100 .05 40 .6 -30\n", DataFileKind::Touchstone},  // no option line at all
-      {"", DataFileKind::Text},
+  const std::string laidOut = " 1 , 8 , 10\r\n 100\r\n .5,-60\r\n .05, 40\r\n 4, 100\r\n .6,-30\r\n";
+  // A frequency whose numbers run on to a second line, and no option line:
+  // a Touchstone file; its first line is no text data file's first line.
+  const std::string wrapped = "1 .5 -60\n4 100 .05 40 .6 -30\n2 .45 -80 3.5 90 .06 35 .55 -40\n";
+  const struct Case {
+    std::string bytes;
+    const char* name;
+    DataFileKind kind;
+    bool fits;
+    std::vector<DataFileKind> alsoFits;
+  } cases[] = {
+      {laidOut, "NPN.DAT", DataFileKind::Text, true, {}},
+      {laidOut, "npn.s2p", DataFileKind::Text, true, {}},  // the content says it, whatever the name
+      {" 1,8,10,100,.5,-60,.05,40,4,100,.6,-30\n", "ONE", DataFileKind::Text, true, {}},
+      {wrapped, "WRAP.s2p", DataFileKind::Touchstone, true, {}},
+      {wrapped, "WRAP", DataFileKind::Touchstone, true, {}},
+      {wrapped, "WRAP.DAT", DataFileKind::Touchstone, true, {}},
+      // Control characters in comments are the comments' business.
+      {std::string("! made by X\x1b[0m\x00\n# MHz\n100 .5 0 2 0 .1 0 .5 0\n", 46), "A.s2p", DataFileKind::Touchstone,
+       true, {}},
+      {recordFile(1), "REC.DAT", DataFileKind::Record, true, {}},
+      {recordFile(3), "rec", DataFileKind::Record, true, {}},
+      {kBothForms, "BOTH.s2p", DataFileKind::Touchstone, true, {DataFileKind::Text}},
+      {kBothForms, "BOTH.DAT", DataFileKind::Text, true, {DataFileKind::Touchstone}},
+      // Neither: the form whose refusal the user is shown.
+      {"2\n8\n10\n100\n.5\n-60\n", "SHORT.DAT", DataFileKind::Text, false, {}},
+      {"", "EMPTY.s2p", DataFileKind::Touchstone, false, {}},
+      {"", "EMPTY.DAT", DataFileKind::Text, false, {}},
+      {recordFile(2).substr(0, 300), "CUT.DAT", DataFileKind::Record, false, {}},
+      {recordFile(2).substr(0, 300), "CUT.s2p", DataFileKind::Touchstone, false, {}},
+      {"# MHz\n100 .5x 0 2 0 .1 0 .5 0\n", "BAD", DataFileKind::Touchstone, false, {}},
   };
-  for (const auto& [bytes, kind] : cases) EXPECT_EQ(formats::recogniseDataFile(bytes), kind) << bytes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto r = formats::recogniseDataFile(c.bytes, c.name);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.fits, c.fits);
+    EXPECT_EQ(r.alsoFits, c.alsoFits);
+  }
+}
+
+TEST(DataFileKind, TheDatFormsAreCheckedWhole) {
+  // What is wrong with a file that is not one, with its line.
+  const std::pair<std::string, std::string> text[] = {
+      {"", "the file is empty"},
+      {" 1 , 8 , 10\r\n 100\r\n .5,-60\r\n", "it ends before its last point"},
+      {" 1 , 8 , 10\r\n 100\r\n .5,-60\r\n .05, 40\r\n 4, 100\r\n .6,-30\r\n 7\r\n",
+       "line 7: numbers go on after its last point (a count of 1 takes 12 numbers)"},
+      {" 1 , 8 , 10\r\n 100\r\n .5,-6O\r\n", "line 3: \"-6O\" is not a number"},
+      {" 1 , 8 ,, 10\r\n", "line 1: an empty field"},
+      {" 0 , 8 , 10\r\n", "its count is 0, negative or not a number"},
+      {" 401 , 8 , 10\r\n", "its count is above 400 points"},
+      {" 1.5 , 8 , 10\r\n", "its count, 1.5, is not a whole number"},
+      {" 1 , 1E39 , 10\r\n", "line 1: \"1E39\" is beyond single precision"},
+  };
+  for (const auto& [bytes, why] : text) {
+    SCOPED_TRACE(bytes);
+    const auto fault = formats::textDataFileFault(bytes);
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(formats::describe(*fault), why);
+  }
+  EXPECT_FALSE(formats::textDataFileFault(" 1 , 8 , 10\r\n 100\r\n .5,-60\r\n .05, 40\r\n 4, 100\r\n .6,-30\r\n\x1a"));
+
+  std::string nan = recordFile(1);
+  std::memset(&nan[126 + 14], 0xff, 4);
+  std::string zero = recordFile(1);
+  zero[0] = 0;
+  const std::pair<std::string, std::string> records[] = {
+      {recordFile(2).substr(0, 300), "its length, 300 bytes, is not a whole number of 126-byte records"},
+      {recordFile(2).substr(0, 252), "it ends before its last point (a count of 2 takes 3 records, it holds 2)"},
+      {nan, "record 2 holds a value that is no number"},
+      {zero, "its count is 0, negative or not a number"},
+  };
+  for (const auto& [bytes, why] : records) {
+    const auto fault = formats::recordDataFileFault(bytes);
+    ASSERT_TRUE(fault) << why;
+    EXPECT_EQ(formats::describe(*fault), why);
+  }
+  EXPECT_FALSE(formats::recordDataFileFault(recordFile(2)));
 }
 
 // ------------------------------------------------------- the start file
@@ -608,13 +912,6 @@ TEST(StartFile, AnyOfTheThreeFormsOrWhyNot) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     return (dir / name).string();
   };
-  // A record file: the count 1 at byte 0, V 5 at byte 14, Iq 2 at byte 28;
-  // then one point of 100 MHz.
-  std::string records(2 * 126, '\0');
-  auto put = [&](std::size_t at, float v) { std::memcpy(&records[at], &v, 4); };
-  records[0] = 1;
-  put(14, 5), put(28, 2), put(126, 100), put(126 + 14, 0.5f);
-
   std::string big = "# MHz\n";
   for (int k = 1; k <= 1601; ++k) big += std::to_string(k) + " .5 0 2 0 .1 0 .5 0\n";
 
@@ -622,19 +919,29 @@ TEST(StartFile, AnyOfTheThreeFormsOrWhyNot) {
     std::string path;
     int points;  // 0: no data set
     float firstMhz;
-    std::string note;  // the start of what standard error is told, after the path
+    std::vector<std::string> notes;  // the start of each line standard error is told, after the path
   } cases[] = {
-      {file("AMP.DAT", " 1 , 8 , 10\r\n 100\r\n .5,-60\r\n .05,40\r\n 4,100\r\n .6,-30\r\n"), 1, 100, ""},
-      {file("REC.DAT", records), 1, 100, ""},
-      {file("dev.s2p", "# MHz\n100 .5 0 2 0 .1 0 .5 0\n"), 1, 100, ""},
-      {file("sweep.s2p", big), 400, 1, "1601 frequencies, thinned evenly to 400 (the first and the last kept)"},
+      {file("AMP.DAT", " 1 , 8 , 10\r\n 100\r\n .5,-60\r\n .05,40\r\n 4,100\r\n .6,-30\r\n"), 1, 100,
+       {"read as a text data file"}},
+      {file("REC.DAT", recordFile(1)), 1, 100, {"read as a record data file"}},
+      {file("dev.s2p", "# MHz\n100 .5 0 2 0 .1 0 .5 0\n"), 1, 100, {"read as a Touchstone file (version 1.0)"}},
+      {file("WRAP.s2p", "1 .5 -60\n4 100 .05 40 .6 -30\n2 .45 -80 3.5 90 .06 35 .55 -40\n"), 2, 1000,
+       {"read as a Touchstone file (version 1.0)"}},
+      {file("BOTH.s2p", kBothForms), 1, 4000,
+       {"read as a Touchstone file (version 1.0), as its name says: its content reads as a text data file too"}},
+      {file("sweep.s2p", big), 400, 1,
+       {"read as a Touchstone file (version 1.0)",
+        "1601 frequencies, thinned evenly to 400 (the first and the last kept)"}},
+      {file("seg.s2p", "# MHz\n100 .5 0 2 0 .1 0 .5 0\n100 .5 0 2 0 .1 0 .5 0\n200 .5 0 2 0 .1 0 .5 0\n"), 2, 100,
+       {"read as a Touchstone file (version 1.0)", "1 frequency given again, dropped: the first kept"}},
       {file("bad.s2p", "# MHz\n100 .5x 0 2 0 .1 0 .5 0\n"), 0, 0,
-       "line 2: \".5x\" is not a number; starting without a data set"},
+       {"Touchstone file: line 2: \".5x\" is not a number; starting without a data set"}},
+      {file("empty.s2p", ""), 0, 0, {"the file is empty; starting without a data set"}},
       {file("SHORT.DAT", " 2 , 8 , 10\r\n 100\r\n .5,-60\r\n"), 0, 0,
-       "text data file: it ends before its last point; starting without a data set"},
-      {file("ZERO.DAT", " 0 , 8 , 10\r\n"), 0, 0, "text data file: its count is 0, negative or not a number"},
-      {(dir / "none.s2p").string(), 0, 0, "no such file; starting without a data set"},
-      {dir.string(), 0, 0, "not a file; starting without a data set"},
+       {"text data file: it ends before its last point; starting without a data set"}},
+      {file("ZERO.DAT", " 0 , 8 , 10\r\n"), 0, 0, {"text data file: its count is 0, negative or not a number"}},
+      {(dir / "none.s2p").string(), 0, 0, {"no such file; starting without a data set"}},
+      {dir.string(), 0, 0, {"not a file; starting without a data set"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -647,16 +954,27 @@ TEST(StartFile, AnyOfTheThreeFormsOrWhyNot) {
       EXPECT_EQ(start.data->points[1].frequency, Single(c.firstMhz));
       EXPECT_EQ(start.data->fileName, std::filesystem::path(c.path).filename().string());
     }
-    if (c.note.empty()) {
-      EXPECT_TRUE(start.notes.empty());
-    } else {
-      ASSERT_EQ(start.notes.size(), 1u);
-      EXPECT_EQ(start.notes[0].rfind(c.path + ": " + c.note, 0), 0u) << start.notes[0];
-    }
+    ASSERT_EQ(start.notes.size(), c.notes.size());
+    for (std::size_t i = 0; i < c.notes.size(); ++i)
+      EXPECT_EQ(start.notes[i].rfind(c.path + ": " + c.notes[i], 0), 0u) << start.notes[i];
   }
   // Thinned evenly: the first and the last frequency are there.
   const auto sweep = program::readStartFile((dir / "sweep.s2p").string());
   EXPECT_EQ(sweep.data->points[400].frequency, Single(1601));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(StartFile, FoundWhateverTheCaseOfItsLetters) {
+  // As the program's disk finds NPN.DAT for "npn.dat", so does the command
+  // line, in the folder the path names.
+  const auto dir = std::filesystem::temp_directory_path() / ("designer-case-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Data");
+  std::ofstream(dir / "Data" / "NPN.DAT", std::ios::binary)
+      << " 1 , 8 , 10\r\n 100\r\n .5,-60\r\n .05,40\r\n 4,100\r\n .6,-30\r\n";
+  const auto start = program::readStartFile((dir / "Data" / "npn.dat").string());
+  ASSERT_TRUE(start.data);
+  EXPECT_EQ(start.data->fileName, "NPN.DAT");
+  EXPECT_FALSE(program::readStartFile((dir / "data" / "npn.dat").string()).data);  // the folder as written
   std::filesystem::remove_all(dir);
 }
 

@@ -114,6 +114,12 @@ std::string plainNumber(Single v) {
   return t;
 }
 
+bool typedMatchesShown(Single typed, Single shown) {
+  if (typed == shown) return true;
+  const ParsedNumber read = parseNumber(freeFormat(shown));
+  return read.value && *read.value == typed;
+}
+
 std::string formatUsing(std::string_view tmpl, Single value) {
   const float v = value.value();
   const bool exponentForm = tmpl.size() >= 4 && tmpl.substr(tmpl.size() - 4) == "^^^^";

@@ -30,6 +30,14 @@ std::string freeFormat(Single v);
 // "1.234568E+07".
 std::string plainNumber(Single v);
 
+// Whether a number typed back from a list chooses a value the list showed
+// (in free format, as plainNumber or PRINT shows it): the typed number is
+// the value itself, or the number the shown text reads as. A list rounds to
+// seven digits (1234.5679 shows as 1234.568; a frequency far up shows as
+// 1E+32), so typing what it shows must choose it. Wherever a list's
+// frequencies are typed back, this is the rule.
+bool typedMatchesShown(Single typed, Single shown);
+
 // One field of a PRINT USING template such as "#####.#" or "##.##^^^^".
 std::string formatUsing(std::string_view tmpl, Single v);
 

@@ -34,15 +34,17 @@ void TextFieldReader::takeSeparator() {
   }
 }
 
-core::Single TextFieldReader::number() {
+TextFieldReader::Field TextFieldReader::numberField() {
   if (atEnd()) throw core::RuntimeFailure(core::FailureKind::InputPastEnd);
   skipLeading();
   const std::size_t start = pos_;
   while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != ' ' && !lineEnd(data_[pos_])) ++pos_;
-  const std::string field = data_.substr(start, pos_ - start);
+  Field field{data_.substr(start, pos_ - start), start};
   takeSeparator();
-  return textToNumber(field);
+  return field;
 }
+
+core::Single TextFieldReader::number() { return textToNumber(numberField().text); }
 
 std::string TextFieldReader::text() {
   if (atEnd()) throw core::RuntimeFailure(core::FailureKind::InputPastEnd);

@@ -19,6 +19,12 @@ class TextFieldReader {
  public:
   explicit TextFieldReader(std::string data) : data_(std::move(data)) {}
   core::Single number();
+  // A number field as it stands, not yet a number, and where it begins.
+  struct Field {
+    std::string text;
+    std::size_t start = 0;
+  };
+  Field numberField();
   std::string text();
   bool atEnd() const;
 

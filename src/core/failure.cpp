@@ -20,7 +20,7 @@ const char* failureName(FailureKind kind) {
 
 RuntimeFailure::RuntimeFailure(FailureKind kind) : std::runtime_error(failureName(kind)), kind_(kind) {}
 
-RuntimeFailure::RuntimeFailure(FailureKind kind, const std::string& detail)
-    : std::runtime_error(std::string(failureName(kind)) + ": " + detail), kind_(kind) {}
+RuntimeFailure::RuntimeFailure(FailureKind kind, const std::string& detail, int systemError)
+    : std::runtime_error(std::string(failureName(kind)) + ": " + detail), kind_(kind), systemError_(systemError) {}
 
 }  // namespace core

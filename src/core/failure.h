@@ -31,11 +31,16 @@ const char* failureName(FailureKind kind);
 class RuntimeFailure : public std::runtime_error {
  public:
   explicit RuntimeFailure(FailureKind kind);
-  RuntimeFailure(FailureKind kind, const std::string& detail);
+  // `systemError`: the errno the system gave, where a call of it failed.
+  RuntimeFailure(FailureKind kind, const std::string& detail, int systemError = 0);
   FailureKind kind() const { return kind_; }
+  // The system's own reason (an errno value), 0 where it gave none; the
+  // classic name above is what the classic program reported of it.
+  int systemError() const { return systemError_; }
 
  private:
   FailureKind kind_;
+  int systemError_ = 0;
 };
 
 }  // namespace core

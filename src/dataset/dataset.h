@@ -62,8 +62,10 @@ struct StabilityCircle {
 };
 StabilityCircle outputStabilityCircle(const FrequencyPoint& point);
 
-// The number of the first point whose frequency equals `mhz` exactly, looking
-// at points 1, 2, ... while their number is at most the count; 0 when none.
+// The number of the point a typed frequency names, looking at points 1, 2,
+// ... while their number is at most the count: the first whose frequency
+// equals `mhz` exactly, else the first that lists as what was typed
+// (console::typedMatchesShown: a list shows seven digits); 0 when none.
 int findFrequency(const DataSet& data, Single mhz);
 
 }  // namespace program

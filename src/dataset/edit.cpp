@@ -25,7 +25,10 @@ bool modifyPoint(Program& p) {
       p.device.frequency = con.inputNumber("Frequency (MHz)");
     } while (!frequencyInRange(p.device.frequency));
     k = findFrequency(data, p.device.frequency);
-    if (k != 0) break;
+    if (k != 0) {
+      p.device.frequency = data.point(k).frequency;  // typed as the listing shows it
+      break;
+    }
     out.line("That frequency is not in the file ...");
     if (!data.holdsPoints()) return false;
   }
@@ -92,6 +95,7 @@ void deletePoint(Program& p) {
     out.line("That frequency is not in the file ...");
     return;
   }
+  p.device.frequency = data.point(k).frequency;  // typed as the listing shows it
   out.newline();
   const FrequencyPoint& point = data.point(k);
   // The angles as held, in radians.

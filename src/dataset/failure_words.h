@@ -6,6 +6,8 @@
 // report has no words for gets that report's general words.
 #pragma once
 
+#include <cctype>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,7 @@ inline constexpr FailureWords kFailureWords[] = {
     {core::FailureKind::FileNotFound, "there is no such file", {}},
     {core::FailureKind::BadFileName, "it leads outside this folder, or is no file name here", {}},
     {core::FailureKind::DiskFull, "the disk is full", {}},
+    {core::FailureKind::PermissionDenied, "permission denied", {}},
     {core::FailureKind::SubscriptOutOfRange, {}, "its count is above 400 points"},
     {core::FailureKind::InputPastEnd, {}, "it ends before its last point"},
     {core::FailureKind::Overflow, {}, "a number is beyond single precision"},
@@ -39,6 +42,16 @@ inline std::string failureWords(core::FailureKind kind, std::string_view Failure
 // A failure of the disk: what could not be done to the named file.
 inline std::string diskFailureWords(core::FailureKind kind) {
   return failureWords(kind, &FailureWords::disk, "the disk could not read or write it");
+}
+
+// The same for a failure as thrown: the reason the system gave, where it
+// gave one ("file name too long", "read-only file system"), rather than the
+// classic kind it was reported as.
+inline std::string diskFailureWords(const core::RuntimeFailure& failure) {
+  if (failure.systemError() == 0) return diskFailureWords(failure.kind());
+  std::string words = std::strerror(failure.systemError());
+  if (!words.empty()) words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+  return words;
 }
 
 // A data file read whole that a classic reader stopped in: why it was

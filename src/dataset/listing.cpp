@@ -56,6 +56,9 @@ int findFrequency(const DataSet& data, Single mhz) {
   for (int k = 1; Single(k) <= data.pointCount; ++k) {
     if (data.point(k).frequency == mhz) return k;
   }
+  for (int k = 1; Single(k) <= data.pointCount; ++k) {
+    if (console::typedMatchesShown(mhz, data.point(k).frequency)) return k;
+  }
   return 0;
 }
 
@@ -75,7 +78,8 @@ void chooseFrequency(Program& p) {
     }
 
     // The typed frequency goes straight into the working device and must
-    // match a point's frequency exactly.
+    // be a point's frequency, exactly or as the list above shows it
+    // (findFrequency).
     int k = 0;
     while (k == 0) {
       out.newline();
@@ -89,6 +93,8 @@ void chooseFrequency(Program& p) {
       }
     }
     const FrequencyPoint* found = &data.point(k);
+    // Typed as the list showed it: the point's own frequency.
+    device.frequency = found->frequency;
 
     device.takeSParameters(*found);
     out.newline();

@@ -9,17 +9,20 @@
 #include "formats/recognise.h"
 #include "formats/touchstone.h"
 #include "formats/touchstone_take.h"
+#include "pc/disk.h"
 
 namespace program {
 
 using formats::DataFileKind;
 using formats::evenlySpaced;
+using formats::formName;
 using formats::kMaxDataFileBytes;
 using formats::readRecordDataInto;
 using formats::readTextDataInto;
 using formats::readTouchstone;
 using formats::recogniseDataFile;
 using formats::takeTouchstone;
+using formats::TouchstoneOrigin;
 using formats::TouchstoneRead;
 
 namespace {
@@ -28,21 +31,59 @@ namespace fs = std::filesystem;
 
 constexpr const char* kWithout = "; starting without a data set";
 
+// The file a path names: the path itself, else a file of its folder whose
+// name differs only in the case of its letters, as the program's disk
+// finds NPN.DAT for "npn.dat".
+fs::path fileNamed(const std::string& path) {
+  std::error_code ec;
+  const fs::path given(path);
+  if (fs::exists(fs::symlink_status(given, ec)) || !given.has_filename()) return given;
+  const fs::path folder = given.has_parent_path() ? given.parent_path() : fs::path(".");
+  return pc::regularFileAnyCase(folder, given.filename().string()).value_or(given);
+}
+
+std::string frequencies(int n) { return std::to_string(n) + (n == 1 ? " frequency" : " frequencies"); }
+
+// What the summary of "ts" says of a file's dialect, for standard error.
+std::vector<std::string> dialectNotes(const TouchstoneOrigin& o) {
+  std::vector<std::string> notes;
+  if (o.repeatedFrequencies > 0)
+    notes.push_back(frequencies(o.repeatedFrequencies) + " given again, dropped: the first kept");
+  if (o.repeatedNoiseFrequencies > 0)
+    notes.push_back(frequencies(o.repeatedNoiseFrequencies) + " of its noise parameters given again, dropped: "
+                    "the first kept");
+  if (o.orderMissing) notes.emplace_back("no [Two-Port Data Order], and no matter: N12 equals N21 at every frequency");
+  switch (o.commentImpedances) {
+    case formats::CommentImpedances::None:
+      break;
+    case formats::CommentImpedances::Renormalised:
+      notes.emplace_back("referred to the port impedances in its comments: renormalised to 50 ohms");
+      break;
+    case formats::CommentImpedances::TakenAsTheyStand:
+      notes.emplace_back(
+          "referred to the complex port impedances in its comments, NOT to 50 ohms: the program does not "
+          "renormalise from complex impedances, and takes the data as it stands");
+      break;
+  }
+  return notes;
+}
+
 }  // namespace
 
 StartFile readStartFile(const std::string& path) {
   StartFile out;
   auto note = [&](const std::string& what) { out.notes.push_back(path + ": " + what); };
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    note(std::string(fs::exists(path, ec) ? "not a file" : "no such file") + kWithout);
+  const fs::path file = fileNamed(path);
+  if (!fs::is_regular_file(file, ec)) {
+    note(std::string(fs::exists(file, ec) ? "not a file" : "no such file") + kWithout);
     return out;
   }
-  if (fs::file_size(path, ec) > kMaxDataFileBytes || ec) {
+  if (fs::file_size(file, ec) > kMaxDataFileBytes || ec) {
     note(std::string("too large to be a data file") + kWithout);
     return out;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   if (!in || in.bad()) {
@@ -50,26 +91,44 @@ StartFile readStartFile(const std::string& path) {
     return out;
   }
   const std::string bytes = s.str();
-  const std::string name = fs::path(path).filename().string();
+  const std::string name = file.filename().string();
+  if (bytes.find_first_not_of(" \t\r\n\f\x1a") == std::string::npos) {
+    note(std::string("the file is empty") + kWithout);
+    return out;
+  }
 
+  const auto form = recogniseDataFile(bytes, name);
+  // "a Touchstone file" as the start of a refusal: "Touchstone file: ...".
+  const std::string formWord = std::string(formName(form.kind)).substr(2);
+  std::string readAs = std::string("read as ") + formName(form.kind);
   DataSet data;
-  switch (recogniseDataFile(bytes)) {
+  std::vector<std::string> more;
+  switch (form.kind) {
     case DataFileKind::Touchstone: {
       const TouchstoneRead read = readTouchstone(bytes);
       if (!read.file) {
-        note(describe(read.error) + kWithout);
+        note(formWord + ": " + describe(read.error) + kWithout);
         return out;
       }
-      const auto& file = *read.file;
-      if (file.points.size() > DataSet::kCapacity)
-        note(std::to_string(file.points.size()) + " frequencies, thinned evenly to " +
-             std::to_string(DataSet::kCapacity) + " (the first and the last kept)");
-      takeTouchstone(file, evenlySpaced(file.points.size(), DataSet::kCapacity), file.noise, name, data);
+      const auto& touchstone = *read.file;
+      readAs += " (version " + touchstone.origin.versionText + ")";
+      if (touchstone.points.size() > DataSet::kCapacity)
+        more.push_back(std::to_string(touchstone.points.size()) + " frequencies, thinned evenly to " +
+                       std::to_string(DataSet::kCapacity) + " (the first and the last kept)");
+      for (auto& n : dialectNotes(touchstone.origin)) more.push_back(std::move(n));
+      takeTouchstone(touchstone, evenlySpaced(touchstone.points.size(), DataSet::kCapacity), touchstone.noise, name,
+                     data);
       break;
     }
     case DataFileKind::Text:
     case DataFileKind::Record: {
-      const bool text = recogniseDataFile(bytes) == DataFileKind::Text;
+      const bool text = form.kind == DataFileKind::Text;
+      // A file of neither shape: why, as the check of its shape says.
+      if (!form.fits) {
+        const auto fault = text ? formats::textDataFileFault(bytes) : formats::recordDataFileFault(bytes);
+        note(formWord + ": " + describe(*fault) + kWithout);
+        return out;
+      }
       try {
         if (text) {
           readTextDataInto(bytes, data);
@@ -77,18 +136,18 @@ StartFile readStartFile(const std::string& path) {
           readRecordDataInto(bytes, data);
         }
       } catch (const core::RuntimeFailure& f) {
-        note(std::string(text ? "text data file: " : "record data file: ") + dataFileFailureWords(f.kind()) + kWithout);
-        return out;
-      }
-      if (!data.loaded()) {
-        note(std::string(text ? "text data file" : "record data file") + ": its count is 0, negative or not a number" +
-             kWithout);
+        note(formWord + ": " + dataFileFailureWords(f.kind()) + kWithout);
         return out;
       }
       data.fileName = name;
       break;
     }
   }
+  if (!form.alsoFits.empty())
+    readAs += std::string(form.chosenByName ? ", as its name says" : ", by its look") + ": its content reads as " +
+              formName(form.alsoFits.front()) + " too";
+  note(readAs);
+  for (const auto& m : more) note(m);
   out.data = std::move(data);
   return out;
 }

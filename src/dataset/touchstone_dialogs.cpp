@@ -27,12 +27,15 @@ using console::AfterInput;
 using console::plainNumber;
 using formats::evenlySpaced;
 using formats::inBand;
+using formats::noiseInBand;
 using formats::kMaxDataFileBytes;
 using formats::NetworkParameter;
 using formats::PairFormat;
 using formats::readTouchstone;
 using formats::takeTouchstone;
+using formats::CommentImpedances;
 using formats::touchstoneFileBytes;
+using formats::touchstoneFileName;
 using formats::touchstoneNoiseFits;
 using formats::touchstoneWriteRefusal;
 using formats::TouchstoneError;
@@ -148,7 +151,7 @@ std::optional<std::string> touchstoneFileNamed(Program& p, const std::string& ty
     try {
       if (const auto found = p.machine.disk.findByOwnName(name)) return found->filename().string();
     } catch (const core::RuntimeFailure& f) {
-      p.screen().wrapped(name + ": " + diskFailureWords(f.kind()) + ".");
+      p.screen().wrapped(name + ": " + diskFailureWords(f) + ".");
       return std::nullopt;
     }
   }
@@ -186,20 +189,22 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
   out.line("  b  keep those of a band that you type (evenly thinned to 400 if more)");
   out.line("  n  leave the data set in memory as it is");
   out.newline();
-  std::string answer;
-  do {
-    answer = p.con.inputText("Your choice (e, b or n)");
-    for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  } while (answer != "e" && answer != "b" && answer != "n");
-  if (answer == "n") return std::nullopt;
-  Choice choice;
-  choice.thinned = true;
-  if (answer == "e") {
-    choice.points = evenlySpaced(pts.size(), DataSet::kCapacity);
-    choice.noise = file.noise;
-    return choice;
-  }
+  // A band that holds none of the file's frequencies goes back to the
+  // choice, where leaving the data set as it was is still open.
   for (;;) {
+    std::string answer;
+    do {
+      answer = p.con.inputText("Your choice (e, b or n)");
+      for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } while (answer != "e" && answer != "b" && answer != "n");
+    if (answer == "n") return std::nullopt;
+    Choice choice;
+    choice.thinned = true;
+    if (answer == "e") {
+      choice.points = evenlySpaced(pts.size(), DataSet::kCapacity);
+      choice.noise = file.noise;
+      return choice;
+    }
     const auto band = p.con.inputNumbers("Band: lowest and highest frequency (MHz)", 2);
     const auto inside = inBand(pts, band[0], band[1]);
     if (inside.empty()) {
@@ -207,9 +212,7 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
       continue;
     }
     for (const std::size_t k : evenlySpaced(inside.size(), DataSet::kCapacity)) choice.points.push_back(inside[k]);
-    for (const auto& n : file.noise) {
-      if (n.frequency >= band[0] && n.frequency <= band[1]) choice.noise.push_back(n);
-    }
+    choice.noise = noiseInBand(file.noise, band[0], band[1]);
     return choice;
   }
 }
@@ -251,6 +254,33 @@ std::string referenceText(const TouchstoneOrigin& origin) {
   return refs + ": renormalised to 50 ohms,";
 }
 
+// The reference lines of the summary: what the data was referred to, and
+// what became of it.
+std::vector<std::string> referenceLines(const TouchstoneOrigin& o) {
+  switch (o.commentImpedances) {
+    case CommentImpedances::Renormalised:
+      return {"the port impedances in its comments, " + plainNumber(Single(static_cast<float>(o.commentOhmsLowest))) +
+                  " to " + ohms(o.commentOhmsHighest) + ":",
+              "renormalised to 50 ohms, which the whole design assumes"};
+    case CommentImpedances::TakenAsTheyStand:
+      return {"the port impedances in its comments, complex ones: NOT 50 ohms.",
+              "The program does not renormalise from complex impedances, so",
+              "the data is taken as it stands: it is NOT referred to 50 ohms,",
+              "which the whole design assumes."};
+    case CommentImpedances::None:
+      break;
+  }
+  std::vector<std::string> lines{referenceText(o)};
+  if (o.parameter != NetworkParameter::S) {
+    lines.emplace_back("converted to S-parameters at 50 ohms, which the design assumes");
+  } else if (o.renormalised) {
+    lines.emplace_back("which the whole design assumes");
+  }
+  return lines;
+}
+
+std::string frequenciesText(int n) { return std::to_string(n) + (n == 1 ? " frequency" : " frequencies"); }
+
 void showSummary(Program& p, const std::string& name, const TouchstoneFile& file, const Choice& choice) {
   auto& out = p.screen();
   const auto& o = file.origin;
@@ -263,15 +293,17 @@ void showSummary(Program& p, const std::string& name, const TouchstoneFile& file
   frequencies += ", " + plainNumber(d.point(1).frequency) + " to " +
                  plainNumber(d.point(static_cast<int>(choice.points.size())).frequency) + " MHz";
   out.line("Frequencies    ", frequencies);
+  if (o.repeatedFrequencies > 0)
+    out.line("Repeated       ", frequenciesText(o.repeatedFrequencies), " given again, dropped: the first kept");
   out.line("Came in as     ", parameterName(o.parameter), ", ", formatName(o.format), ", frequencies in ",
            o.frequencyUnit);
-  out.line("Reference      ", referenceText(o));
-  if (o.parameter != NetworkParameter::S) {
-    out.line("               converted to S-parameters at 50 ohms, which the design assumes");
-  } else if (o.renormalised) {
-    out.line("               which the whole design assumes");
-  }
-  out.line("Noise points   ", choice.noise.empty() ? std::string("none") : std::to_string(choice.noise.size()));
+  if (o.orderMissing) out.line("Data order     missing, and no matter: N12 equals N21 at every frequency");
+  const auto reference = referenceLines(o);
+  for (std::size_t i = 0; i < reference.size(); ++i) out.line(i == 0 ? "Reference      " : "               ", reference[i]);
+  std::string noise = choice.noise.empty() ? std::string("none") : std::to_string(choice.noise.size());
+  if (o.repeatedNoiseFrequencies > 0)
+    noise += " (" + frequenciesText(o.repeatedNoiseFrequencies) + " given again, dropped: the first kept)";
+  out.line("Noise points   ", noise);
   if (!choice.noise.empty() && o.referenceOhms[0] != 50)
     out.line("               (the optimum source reflection referred to 50 ohms)");
   out.line("Bias point     not in the file: V and Iq are 0");
@@ -294,7 +326,7 @@ void readTouchstoneFile(Program& p) {
     try {
       bytes = p.machine.disk.readByOwnName(*name, kMaxDataFileBytes);
     } catch (const core::RuntimeFailure& f) {
-      p.screen().wrapped(*name + ": " + diskFailureWords(f.kind()) + ".");
+      p.screen().wrapped(*name + ": " + diskFailureWords(f) + ".");
       continue;
     }
     if (!bytes) {
@@ -343,17 +375,24 @@ void writeTouchstoneFile(Program& p) {
     out.line("File name, .s2p added when no extension is given (Enter alone returns)");
     const std::string typed = con.lineInput("", AfterInput::NextLine);
     if (typed.empty()) break;
-    if (hasFolder(typed)) {
-      out.line("Only this folder is written to: a name may not hold a folder.");
+    const auto chosen = touchstoneFileName(typed);
+    if (!chosen.refusal.empty()) {
+      printWrapped(p, chosen.refusal, "");
       continue;
     }
-    const auto dot = typed.rfind('.');
-    const bool extension = dot != std::string::npos && dot > 0 && dot + 1 < typed.size();
-    std::string name = extension ? typed : typed + ".s2p";
+    std::string name = chosen.name;
     try {
-      // A file of that name in another case is the one replaced.
-      if (const auto found = p.machine.disk.findByOwnName(name)) {
-        name = found->filename().string();
+      // Whatever stands at the name is asked about, or left alone: a file
+      // (in any case of its letters, or a link to a file of this folder)
+      // is replaced when the user says so; anything else is not written
+      // over.
+      const pc::Standing at = p.machine.disk.standingAt(name);
+      if (at.kind == pc::Standing::Kind::Other) {
+        printWrapped(p, name + " is there already, and is " + at.what + ", not a file: it is left as it is.", "");
+        continue;
+      }
+      if (at.kind == pc::Standing::Kind::File) {
+        if (const auto found = p.machine.disk.findByOwnName(name)) name = found->filename().string();
         std::string answer;
         do {
           answer = con.inputText(name + " is there already. Replace it (y/n)");
@@ -362,7 +401,7 @@ void writeTouchstoneFile(Program& p) {
       }
       p.machine.disk.writeByOwnName(name, touchstoneFileBytes(p.data, con.dateText(), con.timeText()));
     } catch (const core::RuntimeFailure& f) {
-      out.wrappedLine(name, " was not written: ", diskFailureWords(f.kind()), ".");
+      out.wrappedLine(name, " was not written: ", diskFailureWords(f), ".");
       continue;
     }
     con.cls();

@@ -85,18 +85,24 @@ class Record {
   }
 
   Single real(std::size_t field) const {
+    // A damaged file may hold bit patterns that are no number at all; no
+    // single value of the program can be infinite or undefined.
+    if (!finite(field)) throw RuntimeFailure(FailureKind::Overflow, "record data file");
+    return Single(value(field));
+  }
+
+  bool finite(std::size_t field) const { return std::isfinite(value(field)); }
+
+ private:
+  float value(std::size_t field) const {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data() + field * kRecordFieldBytes);
     const std::uint32_t bits = static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
                                static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
     float v;
     std::memcpy(&v, &bits, sizeof v);
-    // A damaged file may hold bit patterns that are no number at all; no
-    // single value of the program can be infinite or undefined.
-    if (!std::isfinite(v)) throw RuntimeFailure(FailureKind::Overflow, "record data file");
-    return Single(v);
+    return v;
   }
 
- private:
   std::string_view bytes_;
 };
 
@@ -139,6 +145,88 @@ void readWhole(DataSet& data, Read&& read) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::string_view kCountNotANumber = "its count is 0, negative or not a number";
+constexpr std::string_view kCountAbove = "its count is above 400 points";
+constexpr std::string_view kEndsEarly = "it ends before its last point";
+
+bool onlyBlank(std::string_view bytes) {
+  return bytes.find_first_not_of(std::string_view(" \t\r\n\f\x1a")) == std::string_view::npos;
+}
+
+// A field of a text data file as a message quotes it.
+std::string quoted(std::string_view field) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < field.size() && i < 24; ++i) {
+    const auto c = static_cast<unsigned char>(field[i]);
+    out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+  }
+  return out + (field.size() > 24 ? "...\"" : "\"");
+}
+
+}  // namespace
+
+std::optional<FileFault> textDataFileFault(std::string_view bytes) {
+  if (onlyBlank(bytes)) return FileFault{0, "the file is empty"};
+  console::TextFieldReader in{std::string(bytes)};
+  // Lines are counted as the fields come: CR LF, LF or CR ends one.
+  int line = 1;
+  std::size_t counted = 0;
+  auto lineAt = [&](std::size_t pos) {
+    for (; counted < pos; ++counted) {
+      const char c = bytes[counted];
+      if (c == '\n' || (c == '\r' && (counted + 1 >= bytes.size() || bytes[counted + 1] != '\n'))) ++line;
+    }
+    return line;
+  };
+  long count = 0;
+  std::size_t fields = 0;
+  while (!in.atEnd()) {
+    const auto field = in.numberField();
+    const int at = lineAt(field.start);
+    if (count > 0 && fields == static_cast<std::size_t>(3 + 9 * count))
+      return FileFault{at, "numbers go on after its last point (a count of " + std::to_string(count) + " takes " +
+                               std::to_string(3 + 9 * count) + " numbers)"};
+    if (field.text.empty()) return FileFault{at, "an empty field"};
+    const auto parsed = console::parseNumber(field.text);
+    if (parsed.end != field.text.size()) return FileFault{at, quoted(field.text) + " is not a number"};
+    if (!parsed.value) return FileFault{at, quoted(field.text) + " is beyond single precision"};
+    if (fields++ == 0) {
+      const float c = parsed.value->value();
+      if (!(c >= 1)) return FileFault{0, std::string(kCountNotANumber)};
+      if (c > static_cast<float>(DataSet::kCapacity)) return FileFault{0, std::string(kCountAbove)};
+      if (c != std::floor(c)) return FileFault{0, "its count, " + console::plainNumber(*parsed.value) + ", is not a whole number"};
+      count = static_cast<long>(c);
+    }
+  }
+  if (fields < static_cast<std::size_t>(3 + 9 * count)) return FileFault{0, std::string(kEndsEarly)};
+  return std::nullopt;
+}
+
+std::optional<FileFault> recordDataFileFault(std::string_view bytes) {
+  if (bytes.empty()) return FileFault{0, "the file is empty"};
+  if (bytes.size() % kRecordBytes != 0)
+    return FileFault{0, "its length, " + std::to_string(bytes.size()) + " bytes, is not a whole number of " +
+                            std::to_string(kRecordBytes) + "-byte records"};
+  const std::size_t records = bytes.size() / kRecordBytes;
+  const Record head(bytes, 1);
+  const int count = head.integer(0);
+  if (count <= 0) return FileFault{0, std::string(kCountNotANumber)};
+  if (count > DataSet::kCapacity) return FileFault{0, std::string(kCountAbove)};
+  const auto needed = static_cast<std::size_t>(count) + 1;
+  if (records < needed)
+    return FileFault{0, std::string(kEndsEarly) + " (a count of " + std::to_string(count) + " takes " +
+                            std::to_string(needed) + " records, it holds " + std::to_string(records) + ")"};
+  for (std::size_t r = 1; r <= needed; ++r) {
+    const Record record(bytes, r);
+    for (std::size_t field = r == 1 ? 1 : 0; field < (r == 1 ? 3u : 9u); ++field) {
+      if (!record.finite(field)) return FileFault{0, "record " + std::to_string(r) + " holds a value that is no number"};
+    }
+  }
+  return std::nullopt;
+}
 
 void readTextDataInto(std::string_view bytes, DataSet& data) {
   readWhole(data, [&](DataSet& staged) { readText(bytes, staged); });

@@ -21,9 +21,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "formats/file_fault.h"
 #include "records/records.h"
 
 namespace formats {
@@ -48,5 +50,21 @@ void readTextDataInto(std::string_view bytes, DataSet& data);
 // point record the file does not hold is "Input past end of file"; a value
 // that is not a finite number is "Overflow".
 void readRecordDataInto(std::string_view bytes, DataSet& data);
+
+// Whether the bytes are a whole file of a form, as the program writes it,
+// checked from end to end; what is wrong where they are not. The readers
+// above are the classic ones and take less (a file that goes on after its
+// last point, a field that is no number, read as 0); these tell a file of
+// the form from one of another form (recognise.h).
+//
+// A text data file: fields as the reader separates them (commas, blanks,
+// line ends), every one a number within single precision; the first, the
+// count, a whole number from 1 to 400; exactly 3 + 9 x count of them; at
+// most blanks, line ends and a DOS end-of-file mark after the last.
+std::optional<FileFault> textDataFileFault(std::string_view bytes);
+// A record data file: whole 126-byte records; a count from 1 to 400 in
+// record 1; a record for every point; every value of those records (the
+// bias and the points) a finite number.
+std::optional<FileFault> recordDataFileFault(std::string_view bytes);
 
 }  // namespace formats

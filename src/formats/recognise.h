@@ -1,9 +1,10 @@
 // What the data file forms share: the bound on a file read whole, and
-// telling the forms apart by their content.
+// telling the forms apart.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace formats {
 
@@ -12,17 +13,31 @@ namespace formats {
 // rather than read whole.
 inline constexpr std::uintmax_t kMaxDataFileBytes = 32u << 20;
 
-// Which of the program's three data file forms a file is, by its content
-// alone, whatever its name:
-//   - control characters other than tab, line ends, form feed and the DOS
-//     end-of-file mark: a record data file (binary counts and singles);
-//   - a line opening with "!", "#" or "[" (a comment, the option line, a
-//     keyword): Touchstone;
-//   - a comma on the first line that holds anything: a text data file;
-//   - five numbers or more on that line: Touchstone (a frequency and its
-//     pairs); fewer: a text data file (its count, bias and points may stand
-//     one to a line).
 enum class DataFileKind { Text, Record, Touchstone };
-DataFileKind recogniseDataFile(std::string_view bytes);
+
+// The form of a file named on the command line. Each form is checked whole:
+// the Touchstone reader reads it, or the .DAT form's shape holds from end to
+// end (dat_files.h). So a file of one form is never taken for another:
+//   - the one form the content is a whole file of is the form;
+//   - where it is a whole file of two (a rare Touchstone file of six noise
+//     rows can be a text data file as well), the name's extension chooses:
+//     .s2p, .ts (or any .sNp) Touchstone, .dat a .DAT form; with another
+//     extension, the look of the first lines (below);
+//   - where it is a whole file of none, the form it is most likely meant to
+//     be, whose refusal the user is shown: the extension's, else by its look:
+//     a line opening with "!", "#" or "[" Touchstone; control characters
+//     other than tab, line ends, form feed and the DOS end-of-file mark a
+//     record data file; a comma on the first line a text data file; five
+//     numbers or more on it Touchstone; a text data file otherwise.
+struct Recognition {
+  DataFileKind kind = DataFileKind::Text;
+  bool fits = false;                   // the content is a whole file of that form
+  std::vector<DataFileKind> alsoFits;  // further forms it is a whole file of
+  bool chosenByName = false;           // among them, its extension chose
+};
+Recognition recogniseDataFile(std::string_view bytes, std::string_view fileName);
+
+// "a Touchstone file", "a text data file", "a record data file".
+const char* formName(DataFileKind kind);
 
 }  // namespace formats

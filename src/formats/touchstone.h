@@ -56,6 +56,7 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/file_fault.h"
 #include "records/records.h"
 #include "twoport/parameters.h"
 
@@ -68,6 +69,13 @@ using records::NoisePoint;
 enum class NetworkParameter { S, Y, Z };
 enum class PairFormat { MagnitudeAngle, DecibelAngle, RealImaginary };
 
+// Port impedances that a file gives only in comments ("! Port Impedance"
+// after each frequency, as a field solver writes data it has not
+// renormalised): none, real ones the data was renormalised from, or
+// complex ones the program does not renormalise from, the data taken as it
+// stands.
+enum class CommentImpedances { None, Renormalised, TakenAsTheyStand };
+
 // How a file gave its data, for the summary after a read.
 struct TouchstoneOrigin {
   int version = 1;            // 1 (1.0 or 1.1) or 2
@@ -79,6 +87,16 @@ struct TouchstoneOrigin {
   // The file's S-parameters (or noise reflection) were referred to other
   // than 50 ohms and have been renormalised.
   bool renormalised = false;
+  CommentImpedances commentImpedances = CommentImpedances::None;
+  // The real parts of the comments' impedances, lowest and highest.
+  double commentOhmsLowest = 0, commentOhmsHighest = 0;
+  // Frequencies given again (or equal to the one before in single
+  // precision), dropped: the first of each is kept.
+  int repeatedFrequencies = 0;
+  int repeatedNoiseFrequencies = 0;
+  // A version 2 file without [Two-Port Data Order], read since N12 equals
+  // N21 at every frequency.
+  bool orderMissing = false;
 };
 
 // A file as read: every frequency (MHz, rising), S-parameters at 50 ohms in
@@ -89,10 +107,7 @@ struct TouchstoneFile {
   TouchstoneOrigin origin;
 };
 
-struct TouchstoneError {
-  int line = 0;  // 1-based; 0 for the file as a whole
-  std::string reason;
-};
+using TouchstoneError = FileFault;
 
 struct TouchstoneRead {
   std::optional<TouchstoneFile> file;
@@ -100,8 +115,5 @@ struct TouchstoneRead {
 };
 
 TouchstoneRead readTouchstone(std::string_view bytes);
-
-// "line 7: ..." or the reason alone for the file as a whole.
-std::string describe(const TouchstoneError& error);
 
 }  // namespace formats

@@ -53,24 +53,47 @@ std::vector<std::string_view> tokensOf(std::string_view s) {
   return out;
 }
 
-std::vector<Line> splitLines(std::string_view bytes) {
+namespace {
+
+// Calls visit(number, text) for every line of the file, the line end cut off.
+template <class Visit>
+void forEachLine(std::string_view bytes, Visit&& visit) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   if (const auto eof = bytes.find('\x1a'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
-  std::vector<Line> lines;
   int number = 0;
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     std::size_t end = bytes.find_first_of("\r\n", pos);
     if (end == std::string_view::npos) end = bytes.size();
-    std::string_view text = bytes.substr(pos, end - pos);
+    const std::string_view text = bytes.substr(pos, end - pos);
     ++number;
     pos = end + 1;
     if (end < bytes.size() && bytes[end] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
+    visit(number, text);
+  }
+}
+
+}  // namespace
+
+std::vector<Line> splitLines(std::string_view bytes) {
+  std::vector<Line> lines;
+  forEachLine(bytes, [&](int number, std::string_view text) {
     if (const auto bang = text.find('!'); bang != std::string_view::npos) text = text.substr(0, bang);
     text = trimmed(text);
     if (!text.empty()) lines.push_back({number, text});
-  }
+  });
   return lines;
+}
+
+std::vector<Comment> commentsOf(std::string_view bytes) {
+  std::vector<Comment> comments;
+  forEachLine(bytes, [&](int number, std::string_view text) {
+    const auto bang = text.find('!');
+    if (bang == std::string_view::npos) return;
+    text = trimmed(text.substr(bang + 1));
+    if (!text.empty()) comments.push_back({number, text});
+  });
+  return comments;
 }
 
 // ---------------------------------------------------------------- numbers

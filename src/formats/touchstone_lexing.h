@@ -50,6 +50,16 @@ std::vector<std::string_view> tokensOf(std::string_view s);
 // left out; the others keep their numbers.
 std::vector<Line> splitLines(std::string_view bytes);
 
+// A comment and the line it stands on: what follows the first "!" of the
+// line, blanks trimmed; never empty.
+struct Comment {
+  int number;
+  std::string_view text;
+};
+
+// The comments of the file, line by line as splitLines counts them.
+std::vector<Comment> commentsOf(std::string_view bytes);
+
 // ---------------------------------------------------------------- numbers
 
 // sign, digits with at most one point (one digit at least), and an optional

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -43,7 +44,7 @@ constexpr FrequencyUnit kUnits[] = {{"Hz", "hz"}, {"kHz", "khz"}, {"MHz", "mhz"}
 
 class Reader {
  public:
-  explicit Reader(std::string_view bytes) : lines_(splitLines(bytes)) {}
+  explicit Reader(std::string_view bytes) : lines_(splitLines(bytes)) { portImpedanceComments(commentsOf(bytes)); }
 
   TouchstoneFile read() {
     for (index_ = 0; index_ < lines_.size() && section_ != Section::Ended; ++index_) {
@@ -204,8 +205,9 @@ class Reader {
 
   void networkData(const Line& line) {
     if (portsLine_ == 0) fail(line.number, "[Number of Ports] must come before [Network Data]");
-    if (!orderGiven_ && matrix_ == MatrixFormat::Full)
-      fail(line.number, "[Two-Port Data Order] (12_21 or 21_12) must come before [Network Data]");
+    // Writers leave the order out; where N12 equals N21 it cannot matter,
+    // which every row is checked for (networkRow).
+    orderMissing_ = !orderGiven_ && matrix_ == MatrixFormat::Full;
     if (frequenciesLine_ == 0) fail(line.number, "[Number of Frequencies] must come before [Network Data]");
     if (networkLine_ != 0) fail(line.number, "a second [Network Data]");
     networkLine_ = line.number;
@@ -298,6 +300,7 @@ class Reader {
   struct Pending {
     bool noise = false;
     int startLine = 0;
+    std::size_t startIndex = 0;  // of the line in lines_
     std::size_t need = 0;
     std::vector<Number> numbers;
     bool threeALine = true;  // every line it came from held three numbers
@@ -312,9 +315,18 @@ class Reader {
     for (const auto t : tokensOf(line.text)) numbers.push_back(parseNumber(t, line.number));
     if (version_ == 0) version_ = 1;
 
+    // A line of six numbers or more, even in count, opens neither a
+    // frequency (an odd count: the frequency and its pairs) nor a noise row
+    // (five): where the lines of the frequency before say so, it goes on
+    // the matrix of a network of more ports.
+    if (!pending_ && version_ == 1 && numbers.size() % 2 == 0 && numbers.size() > kNoiseNumbers &&
+        !points_.empty())
+      failMorePorts(lastRowIndex_);
+
     if (!pending_) {
       Pending p;
       p.startLine = line.number;
+      p.startIndex = index_;
       p.noise = section_ == Section::Noise || startsNoise(numbers);
       if (p.noise && section_ != Section::Noise) {
         section_ = Section::Noise;
@@ -323,10 +335,7 @@ class Reader {
       p.need = p.noise ? kNoiseNumbers : networkNumbers();
       // A frequency and pairs: an odd count. An even one is the second row
       // of a larger matrix.
-      if (!p.noise && numbers.size() % 2 == 0)
-        fail(line.number, std::to_string(numbers.size()) +
-                              " numbers where a frequency's line begins: data of more than two ports? "
-                              "A two-port gives a frequency and four pairs");
+      if (!p.noise && numbers.size() % 2 == 0) failEvenStart(line.number, numbers.size());
       pending_ = std::move(p);
     }
     Pending& p = *pending_;
@@ -343,6 +352,7 @@ class Reader {
              "not " +
                  std::to_string(p.numbers.size() + numbers.size()));
       }
+      if (version_ == 1) failMorePorts(p.startIndex);
       if (p.startLine == line.number)
         fail(line.number, std::to_string(numbers.size()) + " numbers for one frequency; a two-port has " +
                               std::to_string(p.need) + ": data of more than two ports?");
@@ -359,6 +369,33 @@ class Reader {
         networkRow(done);
       }
     }
+  }
+
+  [[noreturn]] static void failEvenStart(int line, std::size_t count) {
+    fail(line, std::to_string(count) +
+                   " numbers where a frequency's line begins: data of more than two ports? "
+                   "A two-port gives a frequency and four pairs");
+  }
+
+  // A version 1 file gives an N-port's frequency as the frequency and the
+  // N x N pairs, four pairs a line at most, each row of the matrix on new
+  // lines: a line of an odd count opens the frequency, the lines of an even
+  // count that follow go on with it. Its numbers, 1 + 2 N^2, say N; where
+  // they say more than two ports, that is the refusal, at the frequency's
+  // first line. Otherwise the caller gives its own.
+  void failMorePorts(std::size_t startIndex) const {
+    std::size_t total = tokensOf(lines_[startIndex].text).size();
+    for (std::size_t i = startIndex + 1; i < lines_.size(); ++i) {
+      const std::string_view text = lines_[i].text;
+      const std::size_t n = tokensOf(text).size();
+      if (text.front() == '[' || text.front() == '#' || n % 2 != 0) break;
+      total += n;
+    }
+    if (total % 2 == 0) return;
+    const auto ports = static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(total - 1) / 2)));
+    if (ports > 2 && 1 + 2 * ports * ports == total)
+      fail(lines_[startIndex].number,
+           std::to_string(ports) + "-port data: the program needs a two-port's S-parameters");
   }
 
   // Version 1 has no keyword before the noise parameters: their first row
@@ -400,11 +437,89 @@ class Reader {
 
   bool fastPath() const {
     return origin_.parameter == NetworkParameter::S && origin_.format != PairFormat::RealImaginary &&
-           references()[0] == kZ0 && references()[1] == kZ0;
+           rowReferences_[0] == kZ0 && rowReferences_[1] == kZ0;
   }
 
-  // The references the S-parameters (and the noise reflection) are referred to.
+  // The references the file's S-parameters (and the noise reflection) are
+  // referred to, by its option line or [Reference].
   std::array<double, 2> references() const { return {origin_.referenceOhms[0], origin_.referenceOhms[1]}; }
+
+  // N12 and N21 the same to the precision the program keeps: apart by less
+  // than a unit in the last place of a single of the larger.
+  static bool samePrecisionKept(Complex a, Complex b) {
+    constexpr double kSingleUlp = 0x1p-23;
+    return std::abs(a - b) <= kSingleUlp * std::max(std::abs(a), std::abs(b));
+  }
+
+  // ------------------------------------------ port impedances in comments
+
+  // A field solver that exports S-parameters it has not renormalised
+  // ("Data is not renormalized") refers them to each port's impedance at
+  // each frequency, and gives those in a comment after the frequency's
+  // numbers: "! Port Impedance R1 X1 R2 X2" (ohms, real and imaginary parts
+  // of port 1, then port 2). Those comments are the reference, unless the
+  // file says that its data is renormalised.
+  void portImpedanceComments(const std::vector<Comment>& comments) {
+    bool renormalisedByWriter = false;
+    for (const Comment& c : comments) {
+      const std::string text = lower(c.text);
+      if (text.find("renormali") != std::string::npos && text.find("not renormali") == std::string::npos)
+        renormalisedByWriter = true;
+      constexpr std::string_view kLabel = "port impedance";
+      if (!text.starts_with(kLabel)) continue;
+      std::string rest(c.text.substr(kLabel.size()));
+      std::replace(rest.begin(), rest.end(), '!', ' ');  // a writer's stray marks
+      const auto tokens = tokensOf(rest);
+      // Words after the label are a remark of a person, not the form.
+      if (tokens.empty() || !std::all_of(tokens.begin(), tokens.end(), numberSyntax)) continue;
+      if (tokens.size() != 4)
+        fail(c.number, "a port impedance comment gives 4 numbers (ohms, the real and imaginary parts of port 1, "
+                       "then port 2), not " + std::to_string(tokens.size()));
+      std::array<Complex, 2> z{};
+      for (int port = 0; port < 2; ++port) {
+        const Number r = parseNumber(tokens[2 * port], c.number), x = parseNumber(tokens[2 * port + 1], c.number);
+        if (!(r.value > 0)) fail(c.number, "a port impedance's real part must be above 0 ohms, not " + shown(r.text));
+        z[port] = {r.value, x.value};
+      }
+      portImpedances_.emplace_back(c.number, z);
+    }
+    if (renormalisedByWriter) portImpedances_.clear();
+    for (const auto& [line, z] : portImpedances_) {
+      for (const Complex& port : z) {
+        // An imaginary part below a single's precision of the real part
+        // changes nothing the program keeps.
+        if (std::abs(port.imag()) > 0x1p-24 * port.real()) impedancesComplex_ = true;
+      }
+    }
+  }
+
+  // The references of the frequency just read: the port impedances of the
+  // comment that follows its numbers (before the next line of the file
+  // that is not a comment), where the file gives them.
+  std::array<double, 2> referencesOfRow(const Pending& row) {
+    if (portImpedances_.empty() || origin_.parameter != NetworkParameter::S) return references();
+    if (impedancesComplex_) {
+      origin_.commentImpedances = CommentImpedances::TakenAsTheyStand;
+      return {kZ0, kZ0};  // taken as they stand
+    }
+    const int after = lines_[index_].number;
+    const int before = index_ + 1 < lines_.size() ? lines_[index_ + 1].number : std::numeric_limits<int>::max();
+    const auto found = std::find_if(portImpedances_.begin(), portImpedances_.end(),
+                                    [&](const auto& entry) { return entry.first > after && entry.first < before; });
+    if (found == portImpedances_.end())
+      fail(row.startLine, "the frequency has no \"! Port Impedance\" comment after its numbers, where the file "
+                          "refers its data to the port impedances of those comments");
+    const std::array<double, 2> r{found->second[0].real(), found->second[1].real()};
+    if (origin_.commentImpedances == CommentImpedances::None) {
+      origin_.commentOhmsLowest = origin_.commentOhmsHighest = r[0];
+    }
+    origin_.commentImpedances = CommentImpedances::Renormalised;
+    for (const double ohms : r) {
+      origin_.commentOhmsLowest = std::min(origin_.commentOhmsLowest, ohms);
+      origin_.commentOhmsHighest = std::max(origin_.commentOhmsHighest, ohms);
+    }
+    return r;
+  }
 
   Complex pairValue(const Number& a, const Number& b) const {
     const double deg = b.value * kPi / 180;
@@ -451,11 +566,16 @@ class Reader {
     const Number& f = row.numbers[0];
     FrequencyPoint point;
     point.frequency = frequency(f);
-    if (!points_.empty() && !(point.frequency > points_.back().frequency)) {
-      if (point.frequency == points_.back().frequency)
-        fail(f.line, "the frequency " + shown(f.text) + " comes twice (or is the one before it in single precision)");
-      fail(f.line, "the frequency " + shown(f.text) + " is below the one before: frequencies must rise");
+    lastRowIndex_ = row.startIndex;
+    // A segmented sweep gives the frequency where two segments meet twice:
+    // the first is kept. (Equal in single precision is the same frequency
+    // to the program.)
+    if (!points_.empty() && point.frequency == points_.back().frequency) {
+      ++origin_.repeatedFrequencies;
+      return;
     }
+    if (!points_.empty() && !(point.frequency > points_.back().frequency))
+      fail(f.line, "the frequency " + shown(f.text) + " is below the one before: frequencies must rise");
 
     // The pairs by slot 11, 12, 21, 22.
     auto pair = [&](int k) {
@@ -472,6 +592,13 @@ class Reader {
         break;
     }
     const int line = row.startLine;
+    if (orderMissing_) {
+      const auto [a12, b12] = pair(1);
+      const auto [a21, b21] = pair(2);
+      if (!samePrecisionKept(pairValue(a12, b12), pairValue(a21, b21)))
+        fail(networkLine_, "[Two-Port Data Order] (12_21 or 21_12) must come before [Network Data]");
+    }
+    rowReferences_ = referencesOfRow(row);
     if (fastPath()) {
       for (int slot = 0; slot < 4; ++slot) {
         const auto [a, b] = pair(slotPair[slot]);
@@ -496,7 +623,7 @@ class Reader {
 
   // The file's matrix as S-parameters at 50 ohms, by the rules of its version.
   Matrix toS50(const Matrix& given, int line) const {
-    const auto r = references();
+    const auto r = rowReferences_;
     // Version 1 normalises Y and Z to the references: z = Z / R, y = Y R
     // (per port: Z_ij = z_ij sqrt(Ri Rj), Y_ij = y_ij / sqrt(Ri Rj)).
     const double r12 = std::sqrt(r[0] * r[1]);
@@ -528,6 +655,10 @@ class Reader {
     const auto& n = row.numbers;
     NoisePoint point;
     point.frequency = frequency(n[0]);
+    if (!noise_.empty() && point.frequency == noise_.back().frequency) {
+      ++origin_.repeatedNoiseFrequencies;
+      return;
+    }
     if (!noise_.empty() && !(point.frequency > noise_.back().frequency))
       fail(n[0].line, "the noise frequency " + shown(n[0].text) + " does not rise above the one before");
     if (n[1].value < 0) fail(n[1].line, "a minimum noise figure below 0 dB, " + shown(n[1].text));
@@ -553,14 +684,16 @@ class Reader {
   TouchstoneFile finish() {
     if (version_ == 2) {
       if (networkLine_ == 0) fail(0, "no [Network Data] in the file");
-      if (static_cast<long>(points_.size()) != frequencies_)
+      const std::size_t rows = points_.size() + static_cast<std::size_t>(origin_.repeatedFrequencies);
+      if (static_cast<long>(rows) != frequencies_)
         fail(frequenciesLine_, "[Number of Frequencies] says " + std::to_string(frequencies_) +
-                                   ", [Network Data] holds " + std::to_string(points_.size()));
+                                   ", [Network Data] holds " + std::to_string(rows));
       if (noiseFrequenciesLine_ != 0 && noiseLine_ == 0)
         fail(noiseFrequenciesLine_, "[Number of Noise Frequencies] without [Noise Data]");
-      if (noiseLine_ != 0 && static_cast<long>(noise_.size()) != noiseFrequencies_)
+      const std::size_t noiseRows = noise_.size() + static_cast<std::size_t>(origin_.repeatedNoiseFrequencies);
+      if (noiseLine_ != 0 && static_cast<long>(noiseRows) != noiseFrequencies_)
         fail(noiseFrequenciesLine_, "[Number of Noise Frequencies] says " + std::to_string(noiseFrequencies_) +
-                                        ", [Noise Data] holds " + std::to_string(noise_.size()));
+                                        ", [Noise Data] holds " + std::to_string(noiseRows));
     } else {
       origin_.versionText = perPortR_ ? "1.1" : "1.0";
     }
@@ -568,8 +701,19 @@ class Reader {
     origin_.version = version_ == 2 ? 2 : 1;
     origin_.frequencyUnit = kUnits[unit_].name;
     const auto r = references();
-    const bool sRenormalised = origin_.parameter == NetworkParameter::S && (r[0] != kZ0 || r[1] != kZ0);
+    bool sRenormalised = origin_.parameter == NetworkParameter::S && (r[0] != kZ0 || r[1] != kZ0);
+    switch (origin_.commentImpedances) {
+      case CommentImpedances::None:
+        break;
+      case CommentImpedances::Renormalised:
+        sRenormalised = origin_.commentOhmsLowest != kZ0 || origin_.commentOhmsHighest != kZ0;
+        break;
+      case CommentImpedances::TakenAsTheyStand:
+        sRenormalised = false;
+        break;
+    }
     origin_.renormalised = sRenormalised || (!noise_.empty() && r[0] != kZ0);
+    origin_.orderMissing = orderMissing_;
     return {std::move(points_), std::move(noise_), origin_};
   }
 
@@ -587,12 +731,19 @@ class Reader {
 
   int portsLine_ = 0;
   bool orderGiven_ = false;
+  bool orderMissing_ = false;
   Order order_ = Order::N21First;
   MatrixFormat matrix_ = MatrixFormat::Full;
   long frequencies_ = 0, noiseFrequencies_ = 0;
   int frequenciesLine_ = 0, noiseFrequenciesLine_ = 0;
   int networkLine_ = 0, noiseLine_ = 0;
   int noiseStartedBy_ = 0;  // the version 1 row whose frequency went back
+  std::size_t lastRowIndex_ = 0;  // the first line of the last frequency read
+
+  // The "! Port Impedance" comments by line; whether one is complex.
+  std::vector<std::pair<int, std::array<Complex, 2>>> portImpedances_;
+  bool impedancesComplex_ = false;
+  std::array<double, 2> rowReferences_{kZ0, kZ0};  // of the frequency being read
 
   std::optional<Pending> pending_;
   std::vector<FrequencyPoint> points_;
@@ -607,11 +758,6 @@ TouchstoneRead readTouchstone(std::string_view bytes) {
   } catch (const Failure& f) {
     return {std::nullopt, f.error};
   }
-}
-
-std::string describe(const TouchstoneError& error) {
-  if (error.line == 0) return error.reason;
-  return "line " + std::to_string(error.line) + ": " + error.reason;
 }
 
 }  // namespace formats

@@ -3,7 +3,10 @@
 #include "formats/touchstone_take.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
+
+#include "console/format.h"
 
 namespace formats {
 
@@ -18,11 +21,26 @@ std::vector<std::size_t> evenlySpaced(std::size_t count, std::size_t keep) {
   return out;
 }
 
+namespace {
+
+bool withinBand(Single f, Single lo, Single hi) {
+  return (f >= lo || console::typedMatchesShown(lo, f)) && (f <= hi || console::typedMatchesShown(hi, f));
+}
+
+}  // namespace
+
 std::vector<std::size_t> inBand(const std::vector<FrequencyPoint>& points, Single lo, Single hi) {
   std::vector<std::size_t> out;
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (points[i].frequency >= lo && points[i].frequency <= hi) out.push_back(i);
+    if (withinBand(points[i].frequency, lo, hi)) out.push_back(i);
   }
+  return out;
+}
+
+std::vector<NoisePoint> noiseInBand(const std::vector<NoisePoint>& noise, Single lo, Single hi) {
+  std::vector<NoisePoint> out;
+  std::copy_if(noise.begin(), noise.end(), std::back_inserter(out),
+               [&](const NoisePoint& n) { return withinBand(n.frequency, lo, hi); });
   return out;
 }
 

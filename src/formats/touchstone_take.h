@@ -20,8 +20,12 @@ using records::DataSet;
 // is at least 1, no index repeats.
 std::vector<std::size_t> evenlySpaced(std::size_t count, std::size_t keep);
 
-// The indexes of the points whose frequency lies in lo..hi MHz (inclusive).
+// The indexes of the points whose frequency lies in lo..hi MHz (inclusive),
+// an end typed as a list shows a frequency taking that frequency in
+// (console::typedMatchesShown).
 std::vector<std::size_t> inBand(const std::vector<FrequencyPoint>& points, Single lo, Single hi);
+// The noise parameters of the frequencies in lo..hi MHz, by the same rule.
+std::vector<NoisePoint> noiseInBand(const std::vector<NoisePoint>& noise, Single lo, Single hi);
 
 // The data set a read file gives: the chosen points (indexes into
 // file.points, rising) in slots 1.., bias 0 V and 0 mA (Touchstone does not

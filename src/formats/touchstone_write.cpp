@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -116,6 +117,27 @@ std::optional<std::string> touchstoneWriteRefusal(const DataSet& data) {
              "frequency once. Delete one of the two points (the edit menu) first.";
   }
   return std::nullopt;
+}
+
+TouchstoneFileName touchstoneFileName(std::string_view typed) {
+  const auto refused = [](std::string why) { return TouchstoneFileName{{}, std::move(why)}; };
+  if (typed.find_first_of("/\\") != std::string_view::npos)
+    return refused("Only this folder is written to: a name may not hold a folder.");
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (typed.empty() || blank(typed.front()) || blank(typed.back()))
+    return refused("A name may not begin or end with a blank.");
+  if (typed.front() == '.') return refused("A name that begins with a dot is hidden: the file lists leave it out.");
+  if (std::any_of(typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    return refused("A name may not hold a control character.");
+  const auto dot = typed.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == typed.size()) return {std::string(typed) + ".s2p", {}};
+  std::string extension(typed.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension != "s2p" && extension != "ts")
+    return refused(std::string(typed) +
+                   ": the list of Touchstone files shows .s2p and .ts files only. Give one of those, or no "
+                   "extension, and .s2p is added.");
+  return {std::string(typed), {}};
 }
 
 std::string touchstoneFileBytes(const DataSet& data, std::string_view date, std::string_view time) {

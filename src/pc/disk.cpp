@@ -63,13 +63,12 @@ void Disk::checkName(std::string_view name) {
   }
 }
 
-std::optional<fs::path> Disk::find(std::string_view name) const {
-  checkName(name);
+std::optional<fs::path> regularFileAnyCase(const fs::path& folder, std::string_view name) {
   std::error_code ec;
-  const fs::path exact = root_ / std::string(name);
+  const fs::path exact = folder / std::string(name);
   if (fs::is_regular_file(exact, ec)) return exact;
   std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(root_, ec)) {
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
     if (sameName(entry.path().filename().string(), name) && entry.is_regular_file(ec)) found.push_back(entry.path());
   }
   if (found.empty()) return std::nullopt;
@@ -77,11 +76,16 @@ std::optional<fs::path> Disk::find(std::string_view name) const {
   return found.front();
 }
 
+std::optional<fs::path> Disk::find(std::string_view name) const {
+  checkName(name);
+  return regularFileAnyCase(root_, name);
+}
+
 std::string Disk::readFile(std::string_view name) const {
   auto path = find(name);
   if (!path) throw RuntimeFailure(FailureKind::FileNotFound, std::string(name));
   std::ifstream in(*path, std::ios::binary);
-  if (!in) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
+  if (!in) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
   std::ostringstream s;
   s << in.rdbuf();
   if (in.bad()) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
@@ -112,6 +116,12 @@ bool mayReplace(const fs::path& file, const struct stat& st) {
   return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// The longest name the target's folder takes, in bytes.
+std::size_t nameLimit(const fs::path& target) {
+  const long max = ::pathconf(target.parent_path().c_str(), _PC_NAME_MAX);
+  return max > 0 ? static_cast<std::size_t>(max) : 255;
+}
+
 // A new file beside the target, under a name nobody else has: created
 // exclusively, so that nothing standing at that name (a file, or a link to
 // somewhere else) is ever written through. Returns the descriptor, or -1
@@ -119,11 +129,17 @@ bool mayReplace(const fs::path& file, const struct stat& st) {
 int createTemporary(const fs::path& target, fs::path& temp) {
   static std::mt19937 pick{std::random_device{}()};
   static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  // ".", the target's name, ".", eight letters, ".new": within the folder's
+  // limit, the target's name cut where it must be (the target keeps its own).
+  constexpr std::size_t kAround = 1 + 1 + 8 + 4;
+  std::string stem = target.filename().string();
+  const std::size_t limit = nameLimit(target);
+  if (stem.size() + kAround > limit) stem.resize(limit > kAround ? limit - kAround : 0);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string tag(8, ' ');
     for (char& c : tag) c = kLetters[pick() % kLetters.size()];
     // A leading dot keeps it out of the program's own file list.
-    temp = target.parent_path() / ("." + target.filename().string() + "." + tag + ".new");
+    temp = target.parent_path() / ("." + stem + "." + tag + ".new");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -154,10 +170,16 @@ void writeReplacing(const fs::path& target, bool replacing, std::string_view byt
   struct stat old {};
   replacing = replacing && ::stat(target.c_str(), &old) == 0;
   if (replacing && !mayReplace(target, old)) throw RuntimeFailure(FailureKind::PermissionDenied, std::string(name));
+  // Refused before anything is written: the rename would be.
+  if (target.filename().string().size() > nameLimit(target))
+    throw RuntimeFailure(writeFailure(ENAMETOOLONG), std::string(name), ENAMETOOLONG);
 
   fs::path temp;
   const int fd = createTemporary(target, temp);
-  if (fd < 0) throw RuntimeFailure(writeFailure(errno), std::string(name));
+  if (fd < 0) {
+    const int error = errno;
+    throw RuntimeFailure(writeFailure(error), std::string(name), error);
+  }
   // The replaced file keeps its permissions and, where we may give it, its
   // owner, before any of its contents are written; a new file gets what the
   // user's umask gives any new file.
@@ -174,7 +196,7 @@ void writeReplacing(const fs::path& target, bool replacing, std::string_view byt
   if (error == 0 && std::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());
-    throw RuntimeFailure(writeFailure(error), std::string(name));
+    throw RuntimeFailure(writeFailure(error), std::string(name), error);
   }
 }
 
@@ -194,21 +216,9 @@ void Disk::writeFile(std::string_view name, std::string_view bytes) const {
 
 std::optional<fs::path> Disk::findByOwnName(std::string_view name) const {
   checkOwnName(name);
+  const std::optional<fs::path> found = regularFileAnyCase(root_, name);
+  if (!found) return std::nullopt;
   std::error_code ec;
-  std::optional<fs::path> found;
-  const fs::path exact = root_ / std::string(name);
-  if (fs::is_regular_file(exact, ec)) {
-    found = exact;
-  } else {
-    std::vector<fs::path> matches;
-    for (const auto& entry : fs::directory_iterator(root_, ec)) {
-      if (sameName(entry.path().filename().string(), name) && entry.is_regular_file(ec))
-        matches.push_back(entry.path());
-    }
-    if (matches.empty()) return std::nullopt;
-    std::sort(matches.begin(), matches.end());
-    found = matches.front();
-  }
   // A link in the folder may lead anywhere; only files in the folder count.
   const fs::path real = fs::canonical(*found, ec);
   if (ec || real.parent_path() != fs::canonical(root_, ec))
@@ -224,7 +234,7 @@ std::optional<std::string> Disk::readByOwnName(std::string_view name, std::uintm
   if (ec) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
   if (size > maxBytes) return std::nullopt;
   std::ifstream in(*path, std::ios::binary);
-  if (!in) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
+  if (!in) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
   std::string bytes(static_cast<std::size_t>(size), '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(size));
   bytes.resize(static_cast<std::size_t>(in.gcount()));
@@ -232,15 +242,63 @@ std::optional<std::string> Disk::readByOwnName(std::string_view name, std::uintm
   return bytes;
 }
 
-void Disk::writeByOwnName(std::string_view name, std::string_view bytes) const {
-  checkOwnName(name);
-  std::optional<fs::path> existing;
-  try {
-    existing = findByOwnName(name);
-  } catch (const RuntimeFailure&) {
-    // A link leading out of the folder: the new file takes its place.
+namespace {
+
+// What one entry of the folder is, by its own kind (a link not followed).
+Standing standingOf(const fs::path& entry, const fs::path& root) {
+  struct stat st {};
+  if (::lstat(entry.c_str(), &st) != 0) return {};
+  if (S_ISREG(st.st_mode)) return {Standing::Kind::File, entry, ""};
+  const auto other = [&](const char* what) { return Standing{Standing::Kind::Other, entry, what}; };
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(entry, ec);
+    if (ec) return other("a link that leads nowhere");
+    if (real.parent_path() != fs::canonical(root, ec)) return other("a link that leads out of this folder");
+    if (!fs::is_regular_file(real, ec)) return other("a link to what is not a file");
+    return {Standing::Kind::File, real, ""};
   }
-  writeReplacing(existing.value_or(root_ / std::string(name)), existing.has_value(), bytes, name);
+  if (S_ISFIFO(st.st_mode)) return other("a FIFO (a named pipe)");
+  if (S_ISDIR(st.st_mode)) return other("a folder");
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return other("a device");
+  if (S_ISSOCK(st.st_mode)) return other("a socket");
+  return other("not a file");
+}
+
+}  // namespace
+
+Standing Disk::standingAt(std::string_view name) const {
+  checkOwnName(name);
+  const Standing exact = standingOf(root_ / std::string(name), root_);
+  if (exact.kind != Standing::Kind::Nothing) return exact;
+  std::vector<fs::path> matches;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(root_, ec)) {
+    if (sameName(entry.path().filename().string(), name)) matches.push_back(entry.path());
+  }
+  std::sort(matches.begin(), matches.end());
+  Standing found;
+  for (const auto& m : matches) {
+    const Standing s = standingOf(m, root_);
+    if (s.kind == Standing::Kind::File) return s;
+    if (found.kind == Standing::Kind::Nothing) found = s;
+  }
+  return found;
+}
+
+void Disk::writeByOwnName(std::string_view name, std::string_view bytes) const {
+  const Standing at = standingAt(name);
+  switch (at.kind) {
+    case Standing::Kind::Nothing:
+      writeReplacing(root_ / std::string(name), false, bytes, name);
+      return;
+    case Standing::Kind::File:
+      writeReplacing(at.path, true, bytes, name);
+      return;
+    case Standing::Kind::Other:
+      break;
+  }
+  throw RuntimeFailure(FailureKind::BadFileName, std::string(name));
 }
 
 std::vector<DirEntry> Disk::list(std::string_view pattern) const {

@@ -22,6 +22,16 @@ struct DirEntry {
   bool directory = false;
 };
 
+// What stands in the folder at a name: nothing, a file (or a link to a file
+// of the folder), or something else, which nothing of the program writes
+// over.
+struct Standing {
+  enum class Kind { Nothing, File, Other };
+  Kind kind = Kind::Nothing;
+  std::filesystem::path path;  // the entry; for a link to a file, that file
+  std::string what;            // for Other: "a FIFO (a named pipe)", "a link that leads nowhere", ...
+};
+
 class Disk {
  public:
   explicit Disk(std::filesystem::path root) : root_(std::move(root)) {}
@@ -44,7 +54,8 @@ class Disk {
   // failure never loses the old file. A file the user may not write, or one
   // with no write permission (DOS's read-only file), is "Permission denied"
   // and left as it was; a replaced file keeps its permissions. "Disk full"
-  // (no room, or past the size limit) or "Device fault" on other failures.
+  // (no room, or past the size limit) or "Device fault" on other failures;
+  // each carries the system's reason (RuntimeFailure::systemError).
   void writeFile(std::string_view name, std::string_view bytes) const;
 
   // Files by their own names, as other tools name them: long, mixed-case,
@@ -56,7 +67,13 @@ class Disk {
   // The whole file, or nullopt when it is longer than maxBytes; "File not
   // found", "Device fault".
   std::optional<std::string> readByOwnName(std::string_view name, std::uintmax_t maxBytes) const;
-  // As writeFile: written beside the old file and renamed over it.
+  // What stands at a name of its own: the entry of that name, else one whose
+  // name differs only in the case of its letters (a file among them first).
+  // "Bad file name" as findByOwnName.
+  Standing standingAt(std::string_view name) const;
+  // As writeFile: written beside the old file and renamed over it; over a
+  // link of the folder to a file, that file. Where anything but a file
+  // stands at the name (standingAt) it is left as it is: "Bad file name".
   void writeByOwnName(std::string_view name, std::string_view bytes) const;
 
   // Entries matching a DOS pattern (* and ?), sorted by name; hidden files
@@ -72,5 +89,10 @@ class Disk {
 
 // DOS pattern match, case-insensitive.
 bool matchesPattern(std::string_view pattern, std::string_view name);
+
+// The regular file of a folder (a link to one counts) of that name whatever
+// the case of its letters: the name itself where it is one, else the first
+// of those that match, in sorted order.
+std::optional<std::filesystem::path> regularFileAnyCase(const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace pc

@@ -1,0 +1,9 @@
+! A simulator's attenuator: S12 and S21 alike but for the last digit
+[Version] 2.0
+# MHz S RI R 50
+[Number of Ports] 2
+[Number of Frequencies] 2
+[Network Data]
+100 0.0123456789012 -0.00123456789 0.707106781187 -0.0100000000001 0.707106781186 -0.01 0.0123 0.0011
+200 0.0234567890123 -0.00234567891 0.707000000001 -0.0200000000002 0.707 -0.02 0.0234 0.0022
+[End]
