@@ -331,6 +331,7 @@ void readTouchstoneFile(Program& p) {
     DataSet staged = p.data;
     takeTouchstone(file, choice.points, choice.noise, *name, staged);
     p.data = std::move(staged);
+    p.unstabilised.reset();
     showSummary(p, *name, file, choice);
     return;
   }
@@ -373,6 +374,8 @@ void writeTouchstoneFile(Program& p) {
         if (answer == "n" || answer == "N") continue;
       }
       p.machine.disk.writeByOwnName(name, touchstoneFileBytes(p.data, con.dateText(), con.timeText()));
+      // Saved, the stabilised device is the data set's own: no way back.
+      p.unstabilised.reset();
     } catch (const core::RuntimeFailure& f) {
       out.line(name, " was not written: ", diskFailureWords(f.kind()), ".");
       continue;
