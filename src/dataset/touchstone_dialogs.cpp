@@ -374,8 +374,6 @@ void writeTouchstoneFile(Program& p) {
         if (answer == "n" || answer == "N") continue;
       }
       p.machine.disk.writeByOwnName(name, touchstoneFileBytes(p.data, con.dateText(), con.timeText()));
-      // Saved, the stabilised device is the data set's own: no way back.
-      p.unstabilised.reset();
     } catch (const core::RuntimeFailure& f) {
       out.line(name, " was not written: ", diskFailureWords(f.kind()), ".");
       continue;

@@ -286,7 +286,7 @@ void showAdded(Program& p, const StabiliserRow& row, const StabilisedFigures& de
   }
   out.newline();
   out.line("The device as it was is kept: this item of the data menu restores it, until");
-  out.line("the data set is saved or another one is read.");
+  out.line("the data set is saved as a .DAT file or another one is read.");
   keyForDataMenu(p);
 }
 
