@@ -402,6 +402,8 @@ StabiliserSearch searchStabilisers(const DataSet& data, const StabilityAim& aim)
   }
   const auto least = [](const StabiliserRow& r) { return r.figures.band.least(); };
   dropPairsNoBetterThanTheirResistors(result.rows, least);
+  // A form whose best does nothing for the device is no way nearer the aim.
+  std::erase_if(result.rows, [&](const StabiliserRow& r) { return !(least(r) > result.device.band.least()); });
   std::stable_sort(result.rows.begin(), result.rows.end(),
                    [&](const StabiliserRow& a, const StabiliserRow& b) { return least(a) > least(b); });
   return result;

@@ -94,6 +94,7 @@ struct StabiliserSearch {
     AlreadyStable,  // the device alone reaches the aim: nothing to add
     Reached,        // rows: the networks that reach it, highest gain first
     NotReached,     // rows: the nearest to it, highest least mu or mu' first
+                    // (those that raise it above the device's own)
   };
   Outcome outcome = Outcome::NotReached;
   StabilisedFigures device;

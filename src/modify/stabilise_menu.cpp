@@ -42,6 +42,15 @@ std::optional<std::vector<Single>> typedNumbers(std::string_view text) {
   }
 }
 
+// A prompt and the whole line typed after it, commas and all (the
+// console's prompted input would take a comma as the end of a value).
+std::string typedLine(Program& p, std::string_view prompt) {
+  std::string line = p.con.lineInput(std::string(prompt) + "? ", console::AfterInput::NextLine);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  line.erase(0, line.find_first_not_of(" \t"));
+  return line;
+}
+
 // A message of several lines, one per '\n'.
 void printLines(console::LineOutput& out, std::string_view text) {
   for (std::size_t start = 0;;) {
@@ -104,7 +113,7 @@ std::optional<StabilityAim> askAim(Program& p) {
   out.line("Band to make stable: its lower and upper frequency in MHz (500, 1500),");
   out.line("or Enter alone for every frequency of the data set.");
   for (;;) {
-    const std::string typed = p.con.inputText("Band");
+    const std::string typed = typedLine(p, "Band");
     aim.lowerMhz = whole.lower;
     aim.upperMhz = whole.upper;
     if (!typed.empty()) {
@@ -121,7 +130,7 @@ std::optional<StabilityAim> askAim(Program& p) {
   out.newline();
   out.line("Design frequency, where the gain counts: one of the data set's.");
   for (;;) {
-    const std::string typed = p.con.inputText("Design frequency (MHz; Enter alone returns)");
+    const std::string typed = typedLine(p, "Design frequency (MHz; Enter alone returns)");
     if (typed.empty()) return std::nullopt;
     const auto v = typedNumbers(typed);
     if (!v || v->size() != 1) {
@@ -133,7 +142,7 @@ std::optional<StabilityAim> askAim(Program& p) {
   }
   out.newline();
   for (;;) {
-    const std::string typed = p.con.inputText("Margin: mu and mu' above (Enter alone for 1.05)");
+    const std::string typed = typedLine(p, "Margin: mu and mu' above (Enter alone for 1.05)");
     aim.margin = kDefaultStabilityMargin;
     if (!typed.empty()) {
       const auto v = typedNumbers(typed);
@@ -150,13 +159,10 @@ std::optional<StabilityAim> askAim(Program& p) {
 
 // ------------------------------------------------------------ the table
 
-void deviceLines(console::LineOutput& out, const StabilityAim& aim, const StabilisedFigures& d) {
-  std::string line = "The device alone: least mu " + fixed(d.band.leastMu) + " at " + mhz(d.band.leastMuMhz) +
-                     ", least mu' " + fixed(d.band.leastMuPrime) + " at " + mhz(d.band.leastMuPrimeMhz);
-  out.line(line, ";");
-  line = "at " + mhz(aim.designMhz) + " " + gainText(d.gain);
-  if (d.fminDb) line += ", Fmin " + fixed(*d.fminDb, "###.##") + " dB";
-  out.line(line, ".");
+// Both least factors and where they occur, for running text.
+std::string leastText(const BandStability& b) {
+  return "least mu " + fixed(b.leastMu) + " at " + mhz(b.leastMuMhz) + ", least mu' " + fixed(b.leastMuPrime) +
+         " at " + mhz(b.leastMuPrimeMhz);
 }
 
 void tableHeading(console::LineOutput& out, const StabiliserSearch& search, const StabilityAim& aim) {
@@ -170,72 +176,71 @@ void tableHeading(console::LineOutput& out, const StabiliserSearch& search, cons
              " networks of E24 resistors tried reaches it; the nearest of");
     out.line("each form, highest least mu or mu' first:");
   }
-  deviceLines(out, aim, search.device);
   out.newline();
   // Over the columns of tableRow, each head ending where its figures end.
   const bool noise = search.device.fminDb.has_value();
-  const auto endingAt = [&out](int column, std::string_view text) {
-    out.column(column + 1 - static_cast<int>(text.size()));
-    out.put(text);
+  const auto heads = [&out, noise](std::initializer_list<std::pair<int, std::string_view>> columns,
+                                   std::string_view fmin) {
+    std::string line;
+    for (const auto& [end, text] : columns) {
+      line.resize(static_cast<std::size_t>(end) - text.size(), ' ');
+      line += text;
+    }
+    if (noise) {
+      line.resize(79 - fmin.size(), ' ');
+      line += fmin;
+    }
+    out.line(line);
   };
-  out.put(" # Network (ohms)");
-  for (const auto& [column, text] : {std::pair{39, "least"}, {46, "at MHz"}, {52, "least"}, {59, "at MHz"}, {65, "gain"},
-                                     {72, "cost"}})
-    endingAt(column, text);
-  if (noise) endingAt(78, "Fmin");
-  out.newline();
-  for (const auto& [column, text] : {std::pair{39, "mu"}, {52, "mu'"}, {65, "dB"}, {72, "dB"}}) endingAt(column, text);
-  if (noise) endingAt(78, "dB");
-  out.newline();
+  heads({{17, " # Network (ohms)"}, {41, "least"}, {47, "at"}, {54, "least"}, {60, "at"}, {66, "gain"}, {73, "cost"}},
+        "Fmin");
+  heads({{41, "mu"}, {47, "MHz"}, {54, "mu'"}, {60, "MHz"}, {66, "dB"}, {73, "dB"}}, "dB");
 }
 
-void rightAligned(console::LineOutput& out, const std::string& text, int width) {
-  if (static_cast<int>(text.size()) < width) out.spaces(width - static_cast<int>(text.size()));
-  out.put(text);
-}
+std::string field(std::string_view tmpl, double v) { return console::formatUsing(tmpl, Single(static_cast<float>(v))); }
 
 // The least mu or mu' as printed, six columns: up to 99.999.
-void factorField(console::LineOutput& out, double v) {
-  if (v >= 100) {
-    out.put("  >100");
-  } else {
-    out.put(Using{"##.###", Single(static_cast<float>(v))});
-  }
-}
+std::string factorField(double v) { return v >= 100 ? "  >100" : field("##.###", v); }
 
-void tableRow(console::LineOutput& out, std::size_t number, const StabiliserRow& row, const StabilisedFigures& device) {
-  const StabilisedFigures& f = row.figures;
-  // Columns: 1-2 the number, 4-33 the network, 34-39 and 40-46 the least
-  // mu and its frequency, 47-52 and 53-59 those of mu', 60-65 the gain and
-  // 66 its mark, 67-72 the cost, 73-78 Fmin.
-  rightAligned(out, std::to_string(number), 2);
-  out.put(" ", networkShortText(row.network));
-  out.column(34);
-  factorField(out, f.band.leastMu);
-  rightAligned(out, plainNumber(f.band.leastMuMhz), 7);
-  out.column(47);
-  factorField(out, f.band.leastMuPrime);
-  rightAligned(out, plainNumber(f.band.leastMuPrimeMhz), 7);
-  out.column(60);
-  out.put(Using{"###.##", Single(static_cast<float>(f.gain.db))});
-  // A gain that is only the maximum stable gain: the network leaves the
-  // device conditionally stable at the design frequency.
-  out.put(f.gain.stable ? " " : "*");
-  out.put(Using{"###.##", Single(static_cast<float>(device.gain.db - f.gain.db))});
-  if (f.fminDb) out.put(Using{"###.##", Single(static_cast<float>(*f.fminDb))});
-  out.newline();
+// One row of the table: a network's figures (number 0: the device alone,
+// which has no cost). Columns: 1-2 the number, 4-34 the network, 36-41 and
+// 42-47 the least mu and its frequency (whole MHz), 49-54 and 55-60 those of
+// mu', 61-66 the gain and 67 its mark, 68-73 the cost, 74-79 Fmin.
+void tableRow(console::LineOutput& out, std::size_t number, const std::string& what, const StabilisedFigures& f,
+              const StabilisedFigures& device) {
+  std::string line = number == 0 ? "  " : (number < 10 ? " " : "") + std::to_string(number);
+  line += " " + what;
+  line.resize(std::max<std::size_t>(line.size() + 1, 35), ' ');
+  line += factorField(f.band.leastMu) + field("######", f.band.leastMuMhz.value()) + " ";
+  line += factorField(f.band.leastMuPrime) + field("######", f.band.leastMuPrimeMhz.value());
+  line += field("###.##", f.gain.db);
+  // A gain that is only the maximum stable gain: K < 1 remains at the
+  // design frequency.
+  line += f.gain.stable ? " " : "*";
+  line += number == 0 ? std::string(6, ' ') : field("###.##", device.gain.db - f.gain.db);
+  if (f.fminDb) line += field("###.##", *f.fminDb);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  out.line(line);
 }
 
 void tableFoot(console::LineOutput& out, const StabiliserSearch& search, const StabilityAim& aim) {
-  const bool anyMsg = std::any_of(search.rows.begin(), search.rows.end(),
-                                  [](const StabiliserRow& r) { return !r.figures.gain.stable; });
+  const bool anyMsg = !search.device.gain.stable || std::any_of(search.rows.begin(), search.rows.end(),
+                                                                [](const StabiliserRow& r) { return !r.figures.gain.stable; });
   out.newline();
-  out.line("gain: the MAG at ", mhz(aim.designMhz), " with the network in place;");
-  out.line("cost: the gain it takes, against the device's own ",
-           search.device.gain.stable ? "MAG." : "MSG (K < 1 there).");
-  if (anyMsg) out.line("*: only the MSG, the network leaves K < 1 at ", mhz(aim.designMhz), ".");
+  out.line("gain: the maximum available gain (MAG) at ", mhz(aim.designMhz), ";");
+  out.line("cost: what the network takes of the device's own.");
+  if (anyMsg) out.line("*: the maximum stable gain (MSG) instead, where K < 1 remains at ", mhz(aim.designMhz));
   if (search.device.fminDb)
-    out.line("Fmin: the least noise figure of the device with the network, at ", mhz(aim.designMhz), ".");
+    out.line("Fmin: the least noise figure with the network in place, at ", mhz(aim.designMhz));
+}
+
+void tableRows(Program& p, console::LineOutput& out, const StabiliserSearch& search, bool paged) {
+  ScreenPager pager;
+  tableRow(out, 0, "the device alone", search.device, search.device);
+  for (std::size_t i = 0; i < search.rows.size(); ++i) {
+    tableRow(out, i + 1, networkShortText(search.rows[i].network), search.rows[i].figures, search.device);
+    if (paged) pager.afterRow(p);
+  }
 }
 
 void printTable(Program& p, const StabiliserSearch& search, const StabilityAim& aim) {
@@ -243,7 +248,7 @@ void printTable(Program& p, const StabiliserSearch& search, const StabilityAim& 
   out.line("Stabilising resistors for ", p.data.fileName.empty() ? std::string("the typed data set") : p.data.fileName);
   out.newline();
   tableHeading(out, search, aim);
-  for (std::size_t i = 0; i < search.rows.size(); ++i) tableRow(out, i + 1, search.rows[i], search.device);
+  tableRows(p, out, search, false);
   tableFoot(out, search, aim);
   out.formFeed();
   out.endJob();
@@ -254,10 +259,9 @@ void printTable(Program& p, const StabiliserSearch& search, const StabilityAim& 
 void showAlreadyStable(Program& p, const StabiliserSearch& search, const StabilityAim& aim) {
   auto& out = p.screen();
   p.con.cls();
-  out.line("The device is unconditionally stable over ", bandText(aim), " with the margin:");
-  out.line("least mu ", fixed(search.device.band.leastMu), " at ", mhz(search.device.band.leastMuMhz),
-           ", least mu' ", fixed(search.device.band.leastMuPrime), " at ", mhz(search.device.band.leastMuPrimeMhz),
-           ", both above ", fixed(aim.margin.value()), ".");
+  out.line("The device is unconditionally stable already from ", bandText(aim), ":");
+  out.line("  ", leastText(search.device.band), ",");
+  out.line("  both above the margin, ", plainNumber(aim.margin), ".");
   out.newline();
   out.line("Nothing is added.");
   keyForDataMenu(p);
@@ -272,19 +276,19 @@ void showAdded(Program& p, const StabiliserRow& row, const StabilisedFigures& de
   for (std::size_t i = data.additions.size() - row.network.size(); i < data.additions.size(); ++i)
     out.line("  ", data.additions[i]);
   out.newline();
-  out.line("Over ", bandText(aim), ": least mu ", fixed(f.band.leastMu), " at ", mhz(f.band.leastMuMhz),
-           ", least mu' ", fixed(f.band.leastMuPrime), " at ", mhz(f.band.leastMuPrimeMhz), ".");
-  out.line("At ", mhz(aim.designMhz), ": ", gainText(f.gain), ", the device alone ", gainText(device.gain), ".");
+  out.line("From ", bandText(aim), ":");
+  out.line("  ", leastText(f.band));
+  out.line("At ", mhz(aim.designMhz), ":");
+  out.line("  ", gainText(f.gain), ", the device alone ", gainText(device.gain));
+  if (f.fminDb && device.fminDb)
+    out.line("  Fmin ", fixed(*f.fminDb, "###.##"), " dB, the device alone ", fixed(*device.fminDb, "###.##"), " dB");
+  out.newline();
   if (data.noise.empty()) {
     out.line("The data set carries no noise parameters.");
   } else {
-    std::string noise = "Noise parameters worked out anew at " + std::to_string(data.noise.size()) + " frequencies";
-    if (f.fminDb && device.fminDb)
-      noise += "; Fmin at " + mhz(aim.designMhz) + " " + fixed(*f.fminDb, "###.##") + " dB (was " +
-               fixed(*device.fminDb, "###.##") + " dB)";
-    out.line(noise, ".");
+    out.line("Noise parameters worked out anew at ", std::to_string(data.noise.size()),
+             " frequencies, the resistors' noise in.");
   }
-  out.newline();
   out.line("The device as it was is kept: this item of the data menu restores it, until");
   out.line("the data set is saved as a .DAT file or another one is read.");
   keyForDataMenu(p);
@@ -295,20 +299,19 @@ std::optional<std::size_t> pickRow(Program& p, const StabiliserSearch& search, c
   auto& out = p.screen();
   p.con.cls();
   tableHeading(out, search, aim);
-  ScreenPager pager;
-  for (std::size_t i = 0; i < search.rows.size(); ++i) {
-    tableRow(out, i + 1, search.rows[i], search.device);
-    pager.afterRow(p);
-  }
+  tableRows(p, out, search, true);
   tableFoot(out, search, aim);
   out.newline();
   const std::string count = std::to_string(search.rows.size());
   for (;;) {
     const std::string typed =
-        p.con.inputText("Row to add to the device (1 to " + count + "), P to print, Enter alone for none");
+        typedLine(p, "Row to add to the device (1 to " + count + "), P to print, Enter alone for none");
     if (typed.empty()) return std::nullopt;
     if (typed == "p" || typed == "P") {
-      calledOperation(p, [&] { printTable(p, search, aim); });
+      calledOperation(p, [&] {
+        printTable(p, search, aim);
+        out.line("The table went to the printer.");
+      });
       continue;
     }
     const auto v = typedNumbers(typed);
@@ -337,7 +340,7 @@ bool offerRestore(Program& p) {
   out.newline();
   std::string answer;
   do {
-    answer = p.con.inputText("Your choice (r, s or n)");
+    answer = typedLine(p, "Your choice (r, s or n)");
     for (char& c : answer) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   } while (answer != "r" && answer != "s" && answer != "n");
   if (answer == "s") {
