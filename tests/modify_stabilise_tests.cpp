@@ -342,6 +342,11 @@ TEST(StabiliserNoise, AnAttenuatorsNoiseFigureIsItsLoss) {
 struct Best {
   double gainDb = -INFINITY;   // of those reaching the aim
   double least = -INFINITY;    // the highest least mu or mu' of all
+  // Of those reaching the aim with the best gain (to 1e-4 dB) and the
+  // fewest resistors, the highest least mu or mu': where K < 1 remains at
+  // the design frequency the gain is the MSG, which no resistor at a port
+  // changes, and the parts and the margin decide.
+  double leastAtBestGain = -INFINITY;
 };
 
 // Every network of the search space worked here, straightforwardly.
@@ -362,6 +367,11 @@ Best bruteForce(const DataSet& d, const StabilityAim& aim) {
         for (const Single ro : values) networks.push_back({{places[i], ri}, {places[o], ro}});
   EXPECT_EQ(networks.size(), 38121u);
   Best best;
+  struct Reaching {
+    double gain, least;
+    std::size_t parts;
+  };
+  std::vector<Reaching> reaching;
   for (const auto& n : networks) {
     double least = INFINITY;
     for (const M& s : bandS) {
@@ -371,8 +381,16 @@ Best bruteForce(const DataSet& d, const StabilityAim& aim) {
     }
     if (std::isnan(least)) continue;
     best.least = std::max(best.least, least);
-    if (least > aim.margin.value()) best.gainDb = std::max(best.gainDb, maxGainDb(withResistors(design, n)));
+    if (least > aim.margin.value()) {
+      reaching.push_back({maxGainDb(withResistors(design, n)), least, n.size()});
+      best.gainDb = std::max(best.gainDb, reaching.back().gain);
+    }
   }
+  std::size_t fewest = 2;
+  for (const auto& r : reaching)
+    if (r.gain >= best.gainDb - 1e-4) fewest = std::min(fewest, r.parts);
+  for (const auto& r : reaching)
+    if (r.gain >= best.gainDb - 1e-4 && r.parts == fewest) best.leastAtBestGain = std::max(best.leastAtBestGain, r.least);
   return best;
 }
 
@@ -384,12 +402,16 @@ struct SearchCase {
 
 // The sample data sets and made-up devices of the usual kinds (a SiGe HBT
 // and a GaAs pHEMT with noise parameters: tests/stabilise/make_fixtures.py),
-// over their whole band and over part of it; the FET and the HBT at the top
+// over their whole band and over part of it (the bipolar's gain counted
+// below its band); the FET and the HBT at the top
 // of their bands, where they are stable already; a device with a negative
 // input resistance that the search holds above a margin of 1.7 over its
 // unstable stretch, but not over its whole band.
 constexpr SearchCase kSearchCases[] = {
     {"examples/NPN.DAT", 100, 2000, 1000, 1.05f, StabiliserSearch::Outcome::Reached},
+    {"examples/NPN5MA.ts", 100, 2000, 1000, 1.05f, StabiliserSearch::Outcome::Reached},
+    // The gain counted below the band, where K < 1 may remain: MSG there.
+    {"examples/NPN.DAT", 1000, 2000, 200, 1.05f, StabiliserSearch::Outcome::Reached},
     {"examples/FET.s2p", 2000, 12000, 8000, 1.05f, StabiliserSearch::Outcome::Reached},
     {"examples/FET.s2p", 11000, 12000, 11000, 1.05f, StabiliserSearch::Outcome::AlreadyStable},
     {"tests/stabilise/HBT.s2p", 3500, 12000, 6000, 1.05f, StabiliserSearch::Outcome::AlreadyStable},
@@ -434,9 +456,23 @@ TEST(Stabiliser, TheBestRowIsTheBestOfTheWholeSearchSpace) {
       EXPECT_GT(least, c.margin);
       EXPECT_NEAR(maxGainDb(sOfPoint(pointAt(stabilised, c.design))), best.gainDb, 2e-4);
       EXPECT_NEAR(top.figures.gain.db, best.gainDb, 2e-4);
+      EXPECT_NEAR(least, best.leastAtBestGain, 1e-4);
+      // MAG where the stabilised device is unconditionally stable at the
+      // design frequency, MSG where it is not.
+      EXPECT_EQ(top.figures.gain.stable, mu(sOfPoint(pointAt(stabilised, c.design))) > 1);
+      // By falling gain; the same gain, by rising count of resistors, then
+      // falling least mu or mu'.
       for (std::size_t i = 1; i < search.rows.size(); ++i) {
-        EXPECT_GT(search.rows[i].figures.band.least(), c.margin);
-        EXPECT_LE(search.rows[i].figures.gain.db, search.rows[i - 1].figures.gain.db);
+        const auto& a = search.rows[i - 1];
+        const auto& b = search.rows[i];
+        EXPECT_GT(b.figures.band.least(), c.margin);
+        EXPECT_LE(b.figures.gain.db, a.figures.gain.db + 1e-4);
+        if (b.figures.gain.db > a.figures.gain.db - 1e-4) {
+          EXPECT_GE(b.network.size(), a.network.size());
+          if (b.network.size() == a.network.size()) {
+            EXPECT_LE(b.figures.band.least(), a.figures.band.least());
+          }
+        }
       }
     } else {
       EXPECT_LE(least, c.margin);

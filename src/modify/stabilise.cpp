@@ -28,6 +28,9 @@ using twoport::SMatrixD;
 using Chain = std::array<ComplexD, 4>;
 
 constexpr double kNoValue = -std::numeric_limits<double>::infinity();
+// Gains closer than this are the same gain: far below what the table
+// shows, far above the rounding of the parts menu's singles.
+constexpr double kSameGainDb = 1e-4;
 
 Matrix2<ComplexD> matrixOf(const Chain& a) { return {a[0], a[1], a[2], a[3]}; }
 Chain chainOf(const Matrix2<ComplexD>& m) { return {m.m11, m.m12, m.m21, m.m22}; }
@@ -218,15 +221,15 @@ StabilisedFigures figuresWith(const DataSet& data, const StabilityAim& aim, cons
 // A pair is worth its second resistor only where it does better than a
 // resistor of either of its places alone: "in series 47, out shunt 10k"
 // after "in series 47" is the same network with a part that does nothing.
-template <class Score>
-void dropPairsNoBetterThanTheirResistors(std::vector<StabiliserRow>& rows, Score score) {
+template <class Better>
+void dropPairsNoBetterThanTheirResistors(std::vector<StabiliserRow>& rows, Better better) {
   std::vector<StabiliserRow> kept;
   for (const StabiliserRow& row : rows) {
     const bool worthIt = row.network.size() < 2 || std::none_of(rows.begin(), rows.end(), [&](const StabiliserRow& alone) {
                            return alone.network.size() == 1 &&
                                   (alone.network[0].place == row.network[0].place ||
                                    alone.network[0].place == row.network[1].place) &&
-                                  !(score(row) > score(alone));
+                                  !better(row, alone);
                          });
     if (worthIt) kept.push_back(row);
   }
@@ -345,7 +348,7 @@ StabiliserSearch searchStabilisers(const DataSet& data, const StabilityAim& aim)
   };
 
   // Every candidate of each form, by falling gain at the design frequency.
-  std::vector<std::vector<Candidate>> byForm;
+  std::vector<std::vector<std::pair<double, Candidate>>> byForm;
   for (const Form& form : kForms) {
     std::vector<std::pair<double, Candidate>> ranked;
     const std::size_t seconds = form.second ? values.size() : 1;
@@ -359,28 +362,53 @@ StabiliserSearch searchStabilisers(const DataSet& data, const StabilityAim& aim)
     }
     result.candidates += ranked.size();
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<Candidate> candidates;
-    for (const auto& r : ranked) candidates.push_back(r.second);
-    byForm.push_back(std::move(candidates));
+    byForm.push_back(std::move(ranked));
   }
 
-  // The aim: of each form, the first by gain that reaches it.
+  // The aim: of each form, the first by gain that reaches it; among those of
+  // the same gain, the one with the highest least mu or mu'. (Ties are
+  // real: where K < 1 remains at the design frequency the gain is the
+  // MSG, |S21| / |S12| = |Y21| / |Y12|, which no resistor in series or
+  // across a port changes.)
   for (const auto& candidates : byForm) {
-    for (const Candidate& c : candidates) {
-      if (leastOverBand(c, margin) == kNoValue) continue;
+    std::optional<StabiliserRow> chosen;
+    for (const auto& [gain, c] : candidates) {
+      if (chosen && !(gain >= chosen->figures.gain.db - kSameGainDb)) break;
+      const double least = leastOverBand(c, chosen ? std::max(margin, chosen->figures.band.least()) : margin);
+      if (least == kNoValue) continue;
       StabilisingNetwork network = networkOf(c, values);
       const auto figures = verified(network);
       if (!figures || !figures->band.above(margin)) continue;
-      result.rows.push_back({std::move(network), *figures});
-      break;
+      if (chosen && !(figures->band.least() > chosen->figures.band.least())) continue;
+      // The tie is judged on the search's own gain of the first one found.
+      const double firstGain = chosen ? chosen->figures.gain.db : gain;
+      chosen = StabiliserRow{std::move(network), *figures};
+      chosen->figures.gain.db = firstGain;
+    }
+    if (chosen) {
+      // The figures as adding the network gives them.
+      chosen->figures = *verified(chosen->network);
+      result.rows.push_back(std::move(*chosen));
     }
   }
   if (!result.rows.empty()) {
     result.outcome = StabiliserSearch::Outcome::Reached;
     const auto gain = [](const StabiliserRow& r) { return r.figures.gain.db; };
-    dropPairsNoBetterThanTheirResistors(result.rows, gain);
+    dropPairsNoBetterThanTheirResistors(
+        result.rows, [&](const StabiliserRow& a, const StabiliserRow& b) { return gain(a) > gain(b) + kSameGainDb; });
+    // Highest gain first; the same gain, the fewest resistors, then the
+    // highest least mu or mu' first.
     std::stable_sort(result.rows.begin(), result.rows.end(),
                      [&](const StabiliserRow& a, const StabiliserRow& b) { return gain(a) > gain(b); });
+    for (auto first = result.rows.begin(); first != result.rows.end();) {
+      const auto last = std::find_if(first, result.rows.end(),
+                                     [&](const StabiliserRow& r) { return gain(r) < gain(*first) - kSameGainDb; });
+      std::stable_sort(first, last, [](const StabiliserRow& a, const StabiliserRow& b) {
+        if (a.network.size() != b.network.size()) return a.network.size() < b.network.size();
+        return a.figures.band.least() > b.figures.band.least();
+      });
+      first = last;
+    }
     return result;
   }
 
@@ -389,7 +417,7 @@ StabiliserSearch searchStabilisers(const DataSet& data, const StabilityAim& aim)
   for (const auto& candidates : byForm) {
     double best = kNoValue;
     std::optional<Candidate> bestCandidate;
-    for (const Candidate& c : candidates) {
+    for (const auto& [gain, c] : candidates) {
       const double least = leastOverBand(c, best);
       if (least > best) {
         best = least;
@@ -401,7 +429,8 @@ StabiliserSearch searchStabilisers(const DataSet& data, const StabilityAim& aim)
     if (const auto figures = verified(network)) result.rows.push_back({std::move(network), *figures});
   }
   const auto least = [](const StabiliserRow& r) { return r.figures.band.least(); };
-  dropPairsNoBetterThanTheirResistors(result.rows, least);
+  dropPairsNoBetterThanTheirResistors(result.rows,
+                                      [&](const StabiliserRow& a, const StabiliserRow& b) { return least(a) > least(b); });
   // A form whose best does nothing for the device is no way nearer the aim.
   std::erase_if(result.rows, [&](const StabiliserRow& r) { return !(least(r) > result.device.band.least()); });
   std::stable_sort(result.rows.begin(), result.rows.end(),

@@ -8,7 +8,10 @@
 // among the networks that reach it, the highest maximum gain at the design
 // frequency: the maximum available gain (MAG) where the stabilised device is
 // unconditionally stable there (always so when the design frequency lies in
-// the band), else the maximum stable gain (MSG = |S21| / |S12|).
+// the band), else the maximum stable gain (MSG = |S21| / |S12|). Gains the
+// same to 1e-4 dB are ranked by the fewest resistors, then the highest
+// least mu or mu': the MSG is |Y21| / |Y12|, which no resistor in series
+// with or across a port changes, so where it counts, only feedback moves it.
 //
 // The candidates are resistors of the E24 series from 1 ohm to 10 kilohms
 // (97 values): a series or a shunt resistor at the input, the same two at

@@ -4,6 +4,7 @@
 // A called operation of the data menu: a fault inside it abandons it there.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -217,7 +218,9 @@ void tableRow(console::LineOutput& out, std::size_t number, const std::string& w
   // A gain that is only the maximum stable gain: K < 1 remains at the
   // design frequency.
   line += f.gain.stable ? " " : "*";
-  line += number == 0 ? std::string(6, ' ') : field("###.##", device.gain.db - f.gain.db);
+  // A cost that rounds to nothing is none, not "-0.00".
+  const double cost = device.gain.db - f.gain.db;
+  line += number == 0 ? std::string(6, ' ') : field("###.##", std::abs(cost) < 0.005 ? 0.0 : cost);
   if (f.fminDb) line += field("###.##", *f.fminDb);
   while (!line.empty() && line.back() == ' ') line.pop_back();
   out.line(line);
