@@ -1,6 +1,6 @@
 // What the stabiliser's search costs on a data set of 400 frequencies (the
 // most a data set holds): the made-up SiGe HBT of the tests at 400 points,
-// 10 MHz to 12 GHz, over its whole band. Reached: the best of each form by
+// 10 MHz to 12 GHz. Over its whole band, reached: the best of each form by
 // gain, each candidate dropped at the first frequency that fails it. Not
 // reached (a margin no network meets): every candidate worked until it falls
 // below the best found so far.
@@ -18,11 +18,11 @@ program::DataSet hbt400() {
   return start.data ? *start.data : program::DataSet{};
 }
 
-void search(benchmark::State& state, float margin, program::StabiliserSearch::Outcome expected) {
+// The band from point `first` to the last; the design frequency at point
+// `design`.
+void search(benchmark::State& state, int first, int design, float margin, program::StabiliserSearch::Outcome expected) {
   const program::DataSet d = hbt400();
-  // The design frequency: the point nearest 2 GHz.
-  const core::Single design = d.point(67).frequency;
-  const program::StabilityAim aim{d.point(1).frequency, d.point(400).frequency, design, margin};
+  const program::StabilityAim aim{d.point(first).frequency, d.point(400).frequency, d.point(design).frequency, margin};
   if (program::stabilityAimRefusal(d, aim)) {
     state.SkipWithError("aim refused");
     return;
@@ -34,14 +34,22 @@ void search(benchmark::State& state, float margin, program::StabiliserSearch::Ou
   }
 }
 
+// The whole band, the gain at the point nearest 2 GHz.
 void BM_Stabilise400Reached(benchmark::State& state) {
-  search(state, 1.05f, program::StabiliserSearch::Outcome::Reached);
+  search(state, 1, 67, 1.05f, program::StabiliserSearch::Outcome::Reached);
 }
 void BM_Stabilise400NotReached(benchmark::State& state) {
-  search(state, 3.0f, program::StabiliserSearch::Outcome::NotReached);
+  search(state, 1, 67, 3.0f, program::StabiliserSearch::Outcome::NotReached);
+}
+// 3 to 12 GHz (300 points), the gain at 310 MHz below it, where K < 1
+// remains: the MSG, the same for every resistor at a port, so every
+// candidate of those forms ties and is worked for its margin.
+void BM_Stabilise300MsgTies(benchmark::State& state) {
+  search(state, 101, 11, 1.3f, program::StabiliserSearch::Outcome::Reached);
 }
 BENCHMARK(BM_Stabilise400Reached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stabilise400NotReached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stabilise300MsgTies)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
