@@ -10,10 +10,12 @@
 #include <cmath>
 #include <complex>
 #include <functional>
+#include <numbers>
 
 #include "twoport/complex.h"
 #include "twoport/conversions.h"
 #include "twoport/network.h"
+#include "twoport/noise_correlation.h"
 #include "twoport/renormalise.h"
 
 using core::FailureKind;
@@ -314,6 +316,66 @@ TEST(Renormalise, OtherReferencesTo50Ohms) {
   EXPECT_NEAR(std::abs(thru->m21 - ComplexD(1.0)), 0, 1e-15);
   EXPECT_NEAR(std::abs(reflectionRenormalised(ComplexD(0.0), 100.0) - ComplexD(1.0 / 3)), 0, 1e-15);
   EXPECT_EQ(reflectionRenormalised(ComplexD(-1.0), 75.0), ComplexD(-1.0));
+}
+
+// The maximum gain of the devices of the stability table: A (K = 1.975),
+// MAG = |S21 / S12| (K - sqrt(K^2 - 1)) = 20 (1.975 - sqrt(2.900625))
+// = 5.4375573; MSG = |S21| / |S12| = 20. C, unilateral (S12 = 0):
+// MAG = |S21|^2 / ((1 - |S11|^2)(1 - |S22|^2)) = 9 / (0.64 x 0.36) = 39.0625.
+TEST(Network, MaximumAvailableAndStableGain) {
+  const SMatrixD a = sOf<ComplexD>(kStabilityCases[0].s);
+  EXPECT_NEAR(maximumAvailableGain(a), 5.4375573395, 1e-9);
+  EXPECT_NEAR(maximumStableGain(a), 20, 1e-12);
+  EXPECT_NEAR(maximumAvailableGain(sOf<ComplexD>(kStabilityCases[2].s)), 39.0625, 1e-9);
+  EXPECT_NEAR(maximumAvailableGain(sOf<Complex>(kStabilityCases[0].s)).value(), 5.4375573, 2e-6);
+}
+
+// A matched attenuator, S21 = S12 = 1/2: A = D = (1 + 1/4) / 1 = 1.25,
+// B = 50 (1 - 1/4) = 37.5 ohms, C = (1 - 1/4) / 50 = 0.015 S; back to S.
+// A series resistor of 50 ohms (S11 = S22 = 1/3, S21 = S12 = 2/3) has
+// Y = [1 -1; -1 1] / 50.
+TEST(Network, ChainAndAdmittanceMatricesOfS) {
+  const SMatrixD pad{0.0, 0.5, 0.5, 0.0};
+  const auto m = abcdFromS(pad);
+  EXPECT_NEAR(std::abs(m.m11 - 1.25), 0, 1e-15);
+  EXPECT_NEAR(std::abs(m.m12 - 37.5), 0, 1e-13);
+  EXPECT_NEAR(std::abs(m.m21 - 0.015), 0, 1e-16);
+  EXPECT_NEAR(std::abs(m.m22 - 1.25), 0, 1e-15);
+  const SMatrixD back = sFromAbcd(m);
+  EXPECT_NEAR(std::abs(back.s21 - 0.5), 0, 1e-15);
+  EXPECT_NEAR(std::abs(back.s11), 0, 1e-15);
+  const auto y = yFromS(Matrix2<ComplexD>{1.0 / 3, 2.0 / 3, 2.0 / 3, 1.0 / 3});
+  ASSERT_TRUE(y);
+  EXPECT_NEAR(std::abs(y->m11 - 0.02), 0, 1e-15);
+  EXPECT_NEAR(std::abs(y->m21 + 0.02), 0, 1e-15);
+  // A short at port 1 has no admittance matrix.
+  EXPECT_FALSE(yFromS(Matrix2<ComplexD>{-1.0, 0.0, 0.0, 0.0}));
+  // The chain matrix of the admittance matrix, and back.
+  const auto a2 = chainOfAdmittance(*y);
+  EXPECT_NEAR(std::abs(a2.m12 - 50.0), 0, 1e-12);
+  EXPECT_NEAR(std::abs(admittanceOfChain(a2).m22 - 0.02), 0, 1e-15);
+}
+
+// Noise parameters through the correlation matrix and back; the noise
+// figure from it is Fmin at the optimum source, and Fmin + Rn/Gs |Ys - Yopt|^2
+// from any other (the low-noise FET of the README's example at 4 GHz:
+// Fmin 1.6 dB, Gopt 0.62 at 100 degrees, Rn 20 ohms).
+TEST(NoiseCorrelation, NoiseParametersThroughTheChainForm) {
+  const NoiseParameters<ComplexD> n{std::pow(10.0, 0.16), std::polar(0.62, 100 * std::numbers::pi / 180), 20.0};
+  const auto ca = chainCorrelation(n);
+  const auto back = noiseParametersOf(ca);
+  EXPECT_NEAR(back.fmin, n.fmin, 1e-12);
+  EXPECT_NEAR(std::abs(back.gammaOpt - n.gammaOpt), 0, 1e-12);
+  EXPECT_NEAR(back.rnOhms, 20, 1e-12);
+  const ComplexD yOpt = admittanceOfReflection(n.gammaOpt);
+  EXPECT_NEAR(noiseFactor(ca, 1.0 / yOpt), n.fmin, 1e-12);
+  const ComplexD zs{30, -20};
+  const ComplexD ys = 1.0 / zs;
+  EXPECT_NEAR(noiseFactor(ca, zs), n.fmin + 20 / ys.real() * std::norm(ys - yOpt), 1e-12);
+  // A correlation matrix is Hermitian and, with 4 Rn Gopt >= Fmin - 1, not
+  // negative: its determinant (Fmin - 1) (Rn Gopt - (Fmin - 1)/4) >= 0.
+  EXPECT_EQ(ca.m12, std::conj(ca.m21));
+  EXPECT_GE((ca.m11 * ca.m22 - ca.m12 * ca.m21).real(), 0);
 }
 
 // A real operand acts on the real part alone, in both complex types: the

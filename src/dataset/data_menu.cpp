@@ -19,6 +19,8 @@ void createDataSet(Program& p, std::string& choice) {
   // A typed data set holds S-parameters and no noise parameters.
   data.noise.clear();
   data.holds = SlotContent::S;
+  data.additions.clear();
+  p.unstabilised.reset();
 
   p.screen().newline();
   Single n = 0;
@@ -58,6 +60,7 @@ Next dataMenu(Program& p) {
   if (choice == "k") calledOperation(p, [&] { stabilitySurvey(p); });
   if (choice == "con") calledOperation(p, [&] { commonBaseConversion(p); });
   if (choice == "add") calledOperation(p, [&] { partsMenu(p); });
+  if (choice == "stab") calledOperation(p, [&] { stabiliseDataSet(p); });
   if (choice == "e") calledOperation(p, [&] { editDataSet(p, choice); });
   if (choice == "pconvert") calledOperation(p, [&] { conversionsMenu(p); });
   if (choice == "l") calledOperation(p, [&] { listDataSet(p); });

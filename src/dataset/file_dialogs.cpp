@@ -71,7 +71,9 @@ void replaceDataSet(Program& p, DataSet&& staged, std::string name) {
   // The .DAT forms hold S-parameters and no noise parameters.
   staged.holds = SlotContent::S;
   staged.noise.clear();
+  staged.additions.clear();
   p.data = std::move(staged);
+  p.unstabilised.reset();
 }
 
 }  // namespace
@@ -173,6 +175,10 @@ void writeTextDataFile(Program& p) {
   // The disk writes the new file beside the old one and renames it over it
   // only when it is complete, so a failure never destroys the file there.
   p.machine.disk.writeFile(*name, textDataFileBytes(p.data));
+  // Saved, the stabilised device is the data set's own: no way back. (A
+  // Touchstone file written is an export for other tools: the device as it
+  // was is still kept.)
+  p.unstabilised.reset();
   p.con.cls();
 }
 

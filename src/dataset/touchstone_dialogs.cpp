@@ -351,6 +351,7 @@ void readTouchstoneFile(Program& p) {
     DataSet staged = p.data;
     takeTouchstone(file, choice.points, choice.noise, *name, staged);
     p.data = std::move(staged);
+    p.unstabilised.reset();
     showSummary(p, *name, file, choice);
     return;
   }

@@ -152,6 +152,24 @@ Single nearestStandardValue(Single value, ValueSeries series) {
 
 Element roundedElement(const Element& e, ValueSeries series) { return {e.kind, nearestStandardValue(e.value, series)}; }
 
+std::vector<Single> standardValuesBetween(ValueSeries series, Single lowest, Single highest) {
+  std::vector<Single> out;
+  if (series == ValueSeries::AsDesigned || !(lowest > Single(0))) return out;
+  const int* first = series == ValueSeries::E12 ? std::begin(kE12) : std::begin(kE24);
+  const int* last = series == ValueSeries::E12 ? std::end(kE12) : std::end(kE24);
+  // From the decade of `lowest` (1 <= m < 10 times 10^(decade)) upwards.
+  int decade = 0;
+  for (Single m = lowest; m >= Single(10); m = m / Single(10)) ++decade;
+  for (Single m = lowest; m < Single(1); m = m * Single(10)) --decade;
+  for (;; ++decade) {
+    for (const int* v = first; v != last; ++v) {
+      const Single value = standardValue(*v, decade);
+      if (value > highest) return out;
+      if (!(value < lowest)) out.push_back(value);
+    }
+  }
+}
+
 CircuitOptions circuitOptions(Single deviceEndR, Single deviceEndX, Single omega) {
   CircuitOptions options;
   // First arrangement: end A, which carries the shunt element, is the

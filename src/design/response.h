@@ -70,6 +70,11 @@ enum class ValueSeries { AsDesigned, E12, E24 };
 Single nearestStandardValue(Single value, ValueSeries series);
 Element roundedElement(const Element& e, ValueSeries series);
 
+// Every value of the E12 or E24 series from `lowest` to `highest` inclusive,
+// rising: the stock of standard parts a search may choose from (E24 from 1
+// ohm to 10 kilohms: 1.0, 1.1, ... 9.1, 10, ... 9100, 10000, 97 values).
+std::vector<Single> standardValuesBetween(ValueSeries series, Single lowest, Single highest);
+
 // ---------------------------------------------------------------- circuits
 
 // Where an L-network's shunt element sits: across the device's port, or

@@ -54,6 +54,7 @@ void takeTouchstone(const TouchstoneFile& file, const std::vector<std::size_t>& 
   data.fileName = std::move(fileName);
   data.noise = std::move(noise);
   data.holds = records::SlotContent::S;
+  data.additions.clear();
 }
 
 }  // namespace formats

@@ -150,6 +150,11 @@ std::string touchstoneFileBytes(const DataSet& data, std::string_view date, std:
   out += kEnd;
   out += "! Source: " + (data.fileName.empty() ? std::string("typed in") : commentText(data.fileName));
   out += kEnd;
+  // The values are no longer the source's device alone: say what was added.
+  for (const std::string& added : data.additions) {
+    out += "! Added to the device: " + commentText(added);
+    out += kEnd;
+  }
   out += "! " + std::to_string(points.size()) + " frequencies; S-parameters at 50 ohms, magnitude and angle in degrees";
   out += kEnd;
   out += "# MHz S MA R 50";

@@ -20,7 +20,7 @@ std::optional<std::string> touchstoneWriteRefusal(const DataSet& data);
 
 // The data set as a Touchstone 1.1 file in "# MHz S MA R 50": a comment
 // header (the program, the date and time given, the bias point, the source
-// file), one line per frequency by rising frequency in the order
+// file, what has been added around the device), one line per frequency by rising frequency in the order
 // f S11 S21 S12 S22, then the noise parameters. Every number has the fewest
 // digits that read back to the same single, bit for bit. Lines end in CR LF.
 std::string touchstoneFileBytes(const DataSet& data, std::string_view date, std::string_view time);

@@ -87,6 +87,10 @@ struct DataSet {
   // carried them; empty otherwise.
   std::vector<NoisePoint> noise;
   SlotContent holds = SlotContent::S;
+  // What has been added around the device since the data set was read or
+  // typed in ("shunt resistor 270 ohms across the input"), in the order
+  // added; the Touchstone writer names them in its header.
+  std::vector<std::string> additions;
 
   // Point at a real-valued index, rounded as the interpreter rounded
   // subscripts; "Subscript out of range" outside 0..400.

@@ -55,9 +55,13 @@ Next endMenu(Program& p);
 Next lowNoiseDesign(Program& p);
 
 // Device modification: called operations of the data menu ("pconvert",
-// "con", "add"), each returning to it when done.
+// "con", "add", "stab"), each returning to it when done.
 void conversionsMenu(Program& p);
 void commonBaseConversion(Program& p);
 void partsMenu(Program& p);
+// The stabiliser ("stab"): the resistors that make the data set's device
+// unconditionally stable over a band, ranked; the one picked added; the
+// device as it was restored.
+void stabiliseDataSet(Program& p);
 
 }  // namespace program

@@ -52,6 +52,10 @@ struct Program {
   LowNoiseState lowNoise;
   ResponseState response;
   Single referenceImpedance;
+  // The data set as it was before the stabiliser first added a network to
+  // it, kept so that it can be restored bit for bit; dropped once the data
+  // set is saved (as a .DAT file) or another one is read or typed in.
+  std::optional<DataSet> unstabilised;
   // How the run ended: 0 after sign-off, 1 for want of a graphics display.
   int exitStatus = 0;
 

@@ -110,6 +110,25 @@ BasicSMatrix<C> sFromAbcd(const BasicAbcd<C>& m) {
   return {(a + bn - cn - d) / delta, two * (a * d - b * c) / delta, two / delta, (-a + bn - cn + d) / delta};
 }
 
+// The chain matrix of a two-port from its S-parameters, the inverse of
+// sFromAbcd:
+//   A = ((1 + S11)(1 - S22) + S12 S21) / (2 S21)
+//   B = ((1 + S11)(1 + S22) - S12 S21) / (2 S21) Z0
+//   C = ((1 - S11)(1 - S22) - S12 S21) / (2 S21) / Z0
+//   D = ((1 - S11)(1 + S22) + S12 S21) / (2 S21)
+// S21 = 0 (no transmission) has no chain matrix: it divides by zero.
+template <class C>
+BasicAbcd<C> abcdFromS(const BasicSMatrix<C>& s) {
+  using R = RealOf<C>;
+  const R one(1);
+  const C loop = s.s12 * s.s21;
+  const C twoS21 = R(2) * s.s21;
+  return {((one + s.s11) * (one - s.s22) + loop) / twoS21,
+          ((one + s.s11) * (one + s.s22) - loop) / twoS21 * kReferenceOhms<R>,
+          ((one - s.s11) * (one - s.s22) - loop) / twoS21 / kReferenceOhms<R>,
+          ((one - s.s11) * (one + s.s22) + loop) / twoS21};
+}
+
 // Two two-ports in cascade, the first's port 2 on the second's port 1
 // (waves bouncing between them summed), with D = 1 - A22 B11:
 //   S11 = A11 + A12 A21 B11 / D     S12 = A12 B12 / D
@@ -181,6 +200,31 @@ RealOf<C> muFactor(const BasicSMatrix<C>& s) {
 template <class C>
 RealOf<C> muPrimeFactor(const BasicSMatrix<C>& s) {
   return detail::edwardsSinsky(s.s22, s.s11, C(s.s12 * s.s21));
+}
+
+// The highest gain the two-port gives, a power ratio. Of a device that is
+// unconditionally stable, the maximum available gain, both ports
+// conjugately matched:
+//   MAG = |S21 / S12| (K - sqrt(K^2 - 1)),
+// worked as 2 |S21|^2 / (N + sqrt(N^2 - 4 |S12 S21|^2)) with N = 2 K |S12 S21|
+// in the non-cancelling form of rollettK, so that it holds for a nearly
+// unilateral device too (S12 = 0: |S21|^2 / ((1 - |S11|^2)(1 - |S22|^2))).
+// Meaningful only where K > 1 and the device is stable (mu > 1).
+template <class C>
+RealOf<C> maximumAvailableGain(const BasicSMatrix<C>& s) {
+  using R = RealOf<C>;
+  using std::sqrt;
+  const C loop = s.s12 * s.s21;
+  const R n = (R(1) - norm(s.s11)) * (R(1) - norm(s.s22)) + norm(loop) - R(2) * (s.s11 * s.s22 * conj(loop)).real();
+  return R(2) * norm(s.s21) / (n + sqrt(n * n - R(4) * norm(loop)));
+}
+
+// The maximum stable gain of a device that is not unconditionally stable,
+// MSG = |S21| / |S12|: the MAG at the edge of stability, K = 1. S12 = 0
+// divides by zero.
+template <class C>
+RealOf<C> maximumStableGain(const BasicSMatrix<C>& s) {
+  return abs(s.s21) / abs(s.s12);
 }
 
 // ------------------------------------------------------- terminated ports

@@ -55,6 +55,19 @@ std::optional<Matrix2<C>> sFromY(const Matrix2<C>& ySiemens) {
                      Matrix2<C>{one + y.m11, y.m12, y.m21, one + y.m22});
 }
 
+// S to Y (siemens): the same map the other way, Y Z0 = (I - S)(I + S)^-1;
+// nothing when I + S is singular (a short at a port, for instance).
+template <class C>
+std::optional<Matrix2<C>> yFromS(const Matrix2<C>& s) {
+  using R = RealOf<C>;
+  constexpr R z0 = kReferenceOhms<R>;
+  const R one(1);
+  auto y = rightDivide(Matrix2<C>{one - s.m11, -s.m12, -s.m21, one - s.m22},
+                       Matrix2<C>{one + s.m11, s.m12, s.m21, one + s.m22});
+  if (!y) return std::nullopt;
+  return Matrix2<C>{y->m11 / z0, y->m12 / z0, y->m21 / z0, y->m22 / z0};
+}
+
 // S referred to real port references R1, R2, renormalised to Z0. With
 // z = (I + S)(I - S)^-1 the impedance matrix normalised to the references,
 // G = diag(sqrt(Ri / Z0)) and M = G^-2 = diag(Z0 / Ri), the S-parameters at
