@@ -153,21 +153,52 @@ Abcd circuitAbcd(const LCircuit& c, Side side, Single frequencyMhz) {
   return shuntFirst ? shunt * series : series * shunt;
 }
 
+Single lineThetaAt(const LineCircuit& c, const LineSection& line, const LineDimensions& d, Single frequencyMhz) {
+  const Single hz = core::hzFromMhz(frequencyMhz);
+  return line.theta * (hz / c.designHz) * core::sqrt(permittivityAt(c.medium, d, hz) / d.eeff);
+}
+
+Abcd lineCircuitAbcd(const LineCircuit& c, Side side, Single frequencyMhz) {
+  const Complex one{1, 0}, zero{0, 0};
+  const auto line = [&](const LineSection& l, const LineDimensions& d) {
+    const Single t = lineThetaAt(c, l, d, frequencyMhz);
+    const Single cs = core::cos(t), sn = core::sin(t);
+    return Abcd{Complex{cs, 0}, Complex{0, l.z0 * sn}, Complex{0, sn / l.z0}, Complex{cs, 0}};
+  };
+  const LineNetwork& n = c.network;
+  const Abcd series = line(n.series, c.series);
+  Abcd second;
+  if (n.kind == LineNetworkKind::QuarterWave) {
+    second = line(n.second, c.second);
+  } else {
+    const Single t = lineThetaAt(c, n.second, c.second, frequencyMhz);
+    second = Abcd{one, zero, stubAdmittance(n.kind, n.second.z0, t), one};
+  }
+  // From the 50-ohm end the signal meets the stub or quarter-wave section
+  // first on the input side, the series line first on the output side.
+  return side == Side::Input ? second * series : series * second;
+}
+
+Abcd networkAbcd(const NetworkCircuit& c, Side side, Single frequencyMhz) {
+  if (const auto* l = std::get_if<LCircuit>(&c)) return circuitAbcd(*l, side, frequencyMhz);
+  return lineCircuitAbcd(std::get<LineCircuit>(c), side, frequencyMhz);
+}
+
 SMatrix deviceS(const FrequencyPoint& point) { return twoport::sMatrixFromPolar(polarSlots(point)); }
 
-SMatrix amplifierS(const LCircuit& input, const FrequencyPoint& point, const LCircuit& output) {
-  const SMatrix in = twoport::sFromAbcd(circuitAbcd(input, Side::Input, point.frequency));
-  const SMatrix out = twoport::sFromAbcd(circuitAbcd(output, Side::Output, point.frequency));
+SMatrix amplifierS(const NetworkCircuit& input, const FrequencyPoint& point, const NetworkCircuit& output) {
+  const SMatrix in = twoport::sFromAbcd(networkAbcd(input, Side::Input, point.frequency));
+  const SMatrix out = twoport::sFromAbcd(networkAbcd(output, Side::Output, point.frequency));
   return twoport::cascade(twoport::cascade(in, deviceS(point)), out);
 }
 
-ResponseRow responseAt(const FrequencyPoint& point, const LCircuit& input, const LCircuit& output,
+ResponseRow responseAt(const FrequencyPoint& point, const NetworkCircuit& input, const NetworkCircuit& output,
                        const std::vector<NoisePoint>& noise) {
   ResponseRow row;
   row.frequencyMhz = point.frequency;
   if (const auto n = noiseAt(noise, point.frequency)) {
     row.nfDb = figure(
-        [&] { return noiseFigureDb(*n, twoport::sFromAbcd(circuitAbcd(input, Side::Input, point.frequency)).s22); });
+        [&] { return noiseFigureDb(*n, twoport::sFromAbcd(networkAbcd(input, Side::Input, point.frequency)).s22); });
   }
   SMatrix s;
   try {
