@@ -128,25 +128,25 @@ LineDimensions lineDimensions(const Medium& m, Single z0, Single frequencyHz) {
   d.eeff = dispersedPermittivity(d.u, s.er, d.eeff0, fn);
   d.wavelengthMm = lambda0 / sqrt(d.eeff);
 
-  const std::string what = "the " + figureText(z0) + "-ohm strip";
+  const std::string what = "the " + fixedText(z0, 1) + "-ohm strip";
   if (d.u < kMinU || d.u > kMaxU) {
-    d.notes.push_back(what + ": W/h " + figureText(d.u) + " is outside 0.01 to 100, where its formulas hold");
+    d.notes.push_back(what + ": W/h " + fixedText(d.u, 3) + " is outside 0.01 to 100, where its formulas hold");
   } else if (d.u < kMinUDispersion) {
-    d.notes.push_back(what + ": W/h " + figureText(d.u) + " is below 0.1, where the dispersion formula holds");
+    d.notes.push_back(what + ": W/h " + fixedText(d.u, 3) + " is below 0.1, where the dispersion formula holds");
   }
   if (s.er > kMaxErDispersion || fn > kMaxFnDispersion) {
-    d.notes.push_back(what + ": the dispersion formula holds to er 20 and f h 25 GHz mm (here " + figureText(s.er) +
-                      ", " + fixedText(fn, 1) + ")");
+    d.notes.push_back(what + ": dispersion holds to er 20, f h 25 GHz mm; here er " + figureText(s.er) + ", f h " +
+                      fixedText(fn, 1));
   }
   if (d.widthMm < kNarrowestMm || d.widthMm < Single(2) * s.copperMm) {
-    d.notes.push_back(what + " is " + fixedText(d.widthMm, 3) + " mm wide: too narrow to etch");
+    d.notes.push_back(what + ", " + fixedText(d.widthMm, 3) + " mm wide, is too narrow to etch");
   }
   // The first transverse resonance of a wide strip, fc = c / (sqrt(er) (2 W + 0.8 h)):
   // at or below the design frequency the strip no longer carries one mode.
   const Single fc = kLightMmHz / (sqrt(s.er) * (Single(2) * d.widthMm + Single(0.8f) * s.heightMm));
   if (fc <= frequencyHz) {
-    d.notes.push_back(what + " is " + fixedText(d.widthMm, 2) + " mm wide: too wide, a transverse mode propagates above " +
-                      figureText(core::mhzFromHz(fc)) + " MHz");
+    d.notes.push_back(what + ", " + fixedText(d.widthMm, 2) + " mm wide, is too wide: a transverse mode from " +
+                      fixedText(core::mhzFromHz(fc), 0) + " MHz");
   }
   return d;
 }

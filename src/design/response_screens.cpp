@@ -3,10 +3,12 @@
 #include "design/response_screens.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/frequency.h"
+#include "design/line_screens.h"
 #include "design/response.h"
 #include "design/response_graph.h"
 #include "design/response_text.h"
@@ -312,11 +314,13 @@ std::vector<std::string> footLines(const std::vector<ResponseRow>& rows, const s
 
 struct TableHeading {
   std::string title, input, output;
+  std::string medium;  // the lines' medium, when built with lines
 };
 
 void printTable(LineOutput& out, const TableHeading& h, const std::vector<ResponseRow>& rows,
                 const std::vector<NoisePoint>& noise) {
   out.line(h.title);
+  if (!h.medium.empty()) out.line(h.medium);
   out.line(h.input);
   out.line(h.output);
   out.newline();
@@ -342,7 +346,10 @@ void showTable(Program& p, const TableHeading& h, const std::vector<ResponseRow>
     printRow(out, r, !noise.empty());
     pager.afterRow(p);
   }
-  const auto foot = footLines(rows, noise);
+  // The medium of lines goes under the table, where the heading's five
+  // lines leave it no room.
+  auto foot = footLines(rows, noise);
+  if (!h.medium.empty()) foot.insert(foot.begin(), "Lines: " + h.medium);
   if (!foot.empty()) {
     out.newline();
     pager.afterRow(p);
@@ -352,6 +359,57 @@ void showTable(Program& p, const TableHeading& h, const std::vector<ResponseRow>
     pager.afterRow(p);
   }
   finishScreenTable(p);
+}
+
+// ---------------------------------------------------------------- lines
+
+struct BuiltLines {
+  LineCircuit input, output;
+};
+
+// The line networks of both ends, numbered as the line matching screens
+// number them (only those that can be made in the medium), and the one to
+// build for each; nothing, after saying why, when an end has none.
+std::optional<BuiltLines> chooseLines(Program& p, const DesignNetworks& n, Single mhz) {
+  ensureLineSetup(p);
+  const LineSetup& s = p.matching.lines;
+  const Complex fifty{twoport::kReferenceOhms<Single>, 0};
+  const Single hz = core::hzFromMhz(mhz);
+  const auto input = buildableLines(s, {n.inputEndR, n.inputEndX}, fifty, hz);
+  const auto output = buildableLines(s, {n.outputEndR, n.outputEndX}, fifty, hz);
+  auto& out = p.screen();
+  p.con.cls();
+  out.line("The line networks of this design at ", figureText(mhz), " MHz, lines of ", figureText(s.z0), " ohms,");
+  out.line(lineSetupText(s));
+  const auto list = [&](const char* title, const std::vector<LineCircuit>& built, Side side) {
+    out.newline();
+    out.line(title);
+    for (std::size_t i = 0; i < built.size(); ++i) {
+      out.column(3);
+      out.text(std::to_string(i + 1));
+      out.column(6);
+      out.line(lineSignalPath(built[i], side));
+    }
+  };
+  list("Input network from the 50-ohm source", input, Side::Input);
+  list("Output network to the 50-ohm load", output, Side::Output);
+  out.newline();
+  if (input.empty() || output.empty()) {
+    out.line("No line network can be made for the ", input.empty() ? "input" : "output",
+             " network in this medium: the amplifier cannot be built with lines.");
+    pauseAtFoot(p);
+    return std::nullopt;
+  }
+  const auto ask = [&](const char* prompt, std::size_t count) {
+    for (;;) {
+      const Single v = p.con.inputNumber(prompt);
+      for (std::size_t i = 1; i <= count; ++i)
+        if (v == Single(static_cast<int>(i))) return i - 1;
+    }
+  };
+  const std::size_t i = ask("Line network to build for the input", input.size());
+  const std::size_t o = ask("Line network to build for the output", output.size());
+  return BuiltLines{input[i], output[o]};
 }
 
 }  // namespace
@@ -369,6 +427,7 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
   // The circuits are asked the first time for a design, and on request.
   bool ask = r.inputCircuit == 0 || r.outputCircuit == 0 || !(r.chosenFor == designedFor);
   ValueSeries series = ValueSeries::AsDesigned;
+  bool lines = false;
   for (;;) {
     if (ask) {
       showCircuits(p, n, mhz, 0, 0);
@@ -391,6 +450,8 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
       series = ValueSeries::E12;
     } else if (word == "e24") {
       series = ValueSeries::E24;
+    } else if (word == "lines") {
+      lines = true;
     } else {
       // "circuits" asks again; any other word shows the choice again.
       ask = word == "circuits";
@@ -399,18 +460,31 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     break;
   }
 
-  const LCircuit input = rounded(n.input[static_cast<std::size_t>(r.inputCircuit - 1)].circuit, series);
-  const LCircuit output = rounded(n.output[static_cast<std::size_t>(r.outputCircuit - 1)].circuit, series);
+  NetworkCircuit input, output;
+  TableHeading heading;
+  const std::string designed = "Response of the amplifier: " + dataSetName(data) + ", designed at " + figureText(mhz) +
+                               " MHz, ";
+  if (lines) {
+    const auto built = chooseLines(p, n, mhz);
+    if (!built) return;
+    input = built->input;
+    output = built->output;
+    heading = {designed + "lines of " + figureText(p.matching.lines.z0) + " ohms",
+               "Input:  " + lineSignalPath(built->input, Side::Input),
+               "Output: " + lineSignalPath(built->output, Side::Output),
+               lineSetupText(p.matching.lines)};
+  } else {
+    const LCircuit in = rounded(n.input[static_cast<std::size_t>(r.inputCircuit - 1)].circuit, series);
+    const LCircuit out = rounded(n.output[static_cast<std::size_t>(r.outputCircuit - 1)].circuit, series);
+    input = in;
+    output = out;
+    heading = {designed + seriesName(series), "Input:  " + signalPath(in, Side::Input),
+               "Output: " + signalPath(out, Side::Output), ""};
+  }
   std::vector<ResponseRow> rows;
   for (int k = 1; Single(k) <= data.pointCount; ++k)
     rows.push_back(responseAt(data.point(k), input, output, data.noise));
 
-  const TableHeading heading{
-      "Response of the amplifier: " + dataSetName(data) + ", designed at " + figureText(mhz) + " MHz, " +
-          seriesName(series),
-      "Input:  " + signalPath(input, Side::Input),
-      "Output: " + signalPath(output, Side::Output),
-  };
   // Every answer but "n" prints the table as well.
   const std::string answer = con.menuChoice("~W=OUT_PRNT,NOESC/", AfterInput::StayOnLine);
   if (answer != "n") {
