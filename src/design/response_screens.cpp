@@ -432,10 +432,13 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     if (ask) {
       showCircuits(p, n, mhz, 0, 0);
       if (!anyWorks(n.input) || !anyWorks(n.output)) {
+        // Lines match where no L-section does (equal resistances at its
+        // ends): the amplifier can still be built with them.
         p.screen().line("No circuit works for the ", anyWorks(n.input) ? "output" : "input",
-                        " network: the amplifier cannot be built.");
+                        " network: the amplifier is built with lines.");
         pauseAtFoot(p);
-        return;
+        lines = true;
+        break;
       }
       r.inputCircuit = askCircuit(p, "Circuit to build for the input network (1 to 4)", n.input);
       r.outputCircuit = askCircuit(p, "Circuit to build for the output network (1 to 4)", n.output);
