@@ -10,6 +10,7 @@ packages=(
   tmux xvfb xdotool x11-apps imagemagick libx11-dev evilwm
   desktop-file-utils
   python3-scikit-rf
+  ngspice
 )
 
 missing=()

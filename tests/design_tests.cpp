@@ -1088,7 +1088,7 @@ TEST(Response, ThePrintoutBreaksBetweenWords) {
     rows.push_back(r);
     frequencies += (k > 1 ? ", " : "") + figureText(r.frequencyMhz);
   }
-  printResponseTable(s.p.printer(), {title, "Input:  50-ohm source", "Output: 50-ohm load"}, rows, {});
+  printResponseTable(s.p.printer(), {title, "Input:  50-ohm source", "Output: 50-ohm load", ""}, rows, {});
   s.p.printer().endJob();
   const auto lines = s.printerLines();
   for (const auto& l : lines) EXPECT_LE(l.size(), 80u) << l;
@@ -1108,6 +1108,36 @@ TEST(Response, ThePrintoutBreaksBetweenWords) {
   // rows and a blank.
   const std::size_t foot = 2 + 2 + 1 + 2 + rows.size() + 1;
   EXPECT_EQ(joined(foot, lines.size() - foot), "- input VSWR, output VSWR at " + frequencies + " MHz: " + reason);
+}
+
+// Where no L-section works for a network (its end of exactly 50 ohms
+// resistance against the 50-ohm load: equal resistances) the amplifier is
+// built with lines: their Z0 and medium asked, the networks chosen, and the
+// printed table says so.
+TEST(Response, BuiltWithLinesWhereNoLSectionWorks) {
+  Session s;
+  auto& data = s.p.data;
+  data.pointCount = 3;
+  data.fileName = "EX.DAT";
+  for (int k = 1; k <= 3; ++k) data.point(k) = pointOf(kExample, 800.0f + 100.0f * static_cast<float>(k));
+  s.keys.type("g\n");
+  s.enter(kExample, 1000);
+  s.p.design.loadR = 50;
+  s.p.design.loadX = 20;
+  const DesignNetworks n = designNetworks(s.p.design, s.p.device.frequency);
+  for (const auto& o : n.output) EXPECT_FALSE(o.works);
+  // The note's Enter; lines of 50 ohms, ideal, in air; the first network
+  // of each end; the printer too; the table's and the graph's Enter.
+  s.keys.type("\n\nideal\n1\n1\n1\ny\n\n\n");
+  showAmplifierResponse(s.p, DesignFlow::Gain);
+  const auto lines = s.printerLines();
+  ASSERT_GE(lines.size(), 8u);
+  EXPECT_EQ(lines[0], "Response of the amplifier: EX.DAT, designed at 1000 MHz, lines of 50 ohms");
+  EXPECT_EQ(lines[1], "ideal, effective permittivity 1");
+  EXPECT_EQ(lines[2].rfind("Input:  50-ohm source, open stub ", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind("Output: device, line ", 0), 0u) << lines[3];
+  EXPECT_NE(lines[3].find(", open stub "), std::string::npos) << lines[3];
+  EXPECT_EQ(lines[8].substr(0, 8), "  1000.0");
 }
 
 // The response screens' figures, as an engineer writes them.

@@ -6,6 +6,7 @@
 // menu and sign-off are reached.
 #include "design/circles.h"
 #include "design/design_text.h"
+#include "design/line_screens.h"
 #include "design/matching.h"
 #include "design/report.h"
 #include "design/response_screens.h"
@@ -163,6 +164,11 @@ Next menuChoice(Program& p) {
     return Next{anotherGain};
   }
   if (word == "e") return Next{stabilityAnalysis};
+  if (word == "lines") {
+    // The same two networks made of lines.
+    showAmplifierLines(p);
+    return Next{endMenu};
+  }
   if (word == "resp") {
     // The amplifier as built, across the data set's frequencies.
     calledOperation(p, [&] { showAmplifierResponse(p, DesignFlow::Gain); });

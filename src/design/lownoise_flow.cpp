@@ -13,6 +13,7 @@
 #include "core/frequency.h"
 #include "design/circles.h"
 #include "design/design_text.h"
+#include "design/line_screens.h"
 #include "design/lownoise.h"
 #include "design/matching.h"
 #include "design/noise.h"
@@ -309,6 +310,10 @@ Next lowNoiseEndMenu(Program& p) {
   if (word == "b") return Next{sourceChart};
   if (word == "d") {
     showAmplifierNetworks(p);
+    return Next{lowNoiseEndMenu};
+  }
+  if (word == "lines") {
+    showAmplifierLines(p);
     return Next{lowNoiseEndMenu};
   }
   // The amplifier as built across the data set's frequencies: its input

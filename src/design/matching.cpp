@@ -9,6 +9,7 @@
 
 #include "core/frequency.h"
 #include "core/polar.h"
+#include "design/line_screens.h"
 #include "pc/cp437.h"
 #include "pc/screen_size.h"
 #include "shell/entry.h"
@@ -140,6 +141,15 @@ Next matchEndMenu(Program& p) {
   if (word == "q") {
     con.cls();
     return Next{mainMenu};
+  }
+  if (word == "lines") {
+    // The same load and source matched with lines, at the same frequency.
+    const auto& m = p.matching;
+    calledOperation(p, [&] {
+      showLineMatching(p, {"Line matching", {m.matchLoadR, m.matchLoadX}, {m.matchSourceR, m.matchSourceX},
+                           p.device.frequency});
+    });
+    con.cls();
   }
   return Next{matchEndMenu};
 }

@@ -99,13 +99,6 @@ twoport::BasicAbcd<C> chainOf(const LCircuit& c, Side side, Single frequencyMhz)
   return shuntFirst ? shunt * series : series * shunt;
 }
 
-// amplifierS on the complex type C.
-template <class C>
-twoport::BasicSMatrix<C> amplifierOf(const LCircuit& input, const FrequencyPoint& point, const LCircuit& output) {
-  const auto in = twoport::sFromAbcd(chainOf<C>(input, Side::Input, point.frequency));
-  const auto out = twoport::sFromAbcd(chainOf<C>(output, Side::Output, point.frequency));
-  return twoport::cascade(twoport::cascade(in, twoport::sMatrixFromPolar<C>(polarSlots(point))), out);
-}
 
 }  // namespace
 
@@ -217,19 +210,85 @@ DesignNetworks designNetworks(const DesignState& s, Single frequencyHz) {
 
 Abcd circuitAbcd(const LCircuit& c, Side side, Single frequencyMhz) { return chainOf<Complex>(c, side, frequencyMhz); }
 
+Single lineThetaAt(const LineCircuit& c, const LineSection& line, const LineDimensions& d, Single frequencyMhz) {
+  const Single hz = core::hzFromMhz(frequencyMhz);
+  return line.theta * (hz / c.designHz) * core::sqrt(permittivityAt(c.medium, d, hz) / d.eeff);
+}
+
+namespace {
+
+// lineCircuitAbcd on the complex type C. Each line's electrical length at
+// the frequency is its own figure, worked in single precision either way;
+// a lossless line of Z0 and length t is [cos t, jZ0 sin t; j sin t / Z0,
+// cos t], an open stub a shunt j tan(t) / Z0, a shorted one -j cot(t) / Z0.
+template <class C>
+twoport::BasicAbcd<C> lineChainOf(const LineCircuit& c, Side side, Single frequencyMhz) {
+  using R = twoport::RealOf<C>;
+  const C one{R(1), R(0)}, zero{R(0), R(0)};
+  const auto line = [&](const LineSection& l, const LineDimensions& d) {
+    const R t = widened<R>(lineThetaAt(c, l, d, frequencyMhz));
+    const R z0 = widened<R>(l.z0);
+    using std::cos, std::sin;
+    const R cs = cos(t), sn = sin(t);
+    return twoport::BasicAbcd<C>{C{cs, R(0)}, C{R(0), z0 * sn}, C{R(0), sn / z0}, C{cs, R(0)}};
+  };
+  const LineNetwork& n = c.network;
+  const auto series = line(n.series, c.series);
+  twoport::BasicAbcd<C> second;
+  if (n.kind == LineNetworkKind::QuarterWave) {
+    second = line(n.second, c.second);
+  } else {
+    const R t = widened<R>(lineThetaAt(c, n.second, c.second, frequencyMhz));
+    const R z0 = widened<R>(n.second.z0);
+    using std::cos, std::sin;
+    const R cs = cos(t), sn = sin(t);
+    const C y = n.kind == LineNetworkKind::OpenStub ? C{R(0), sn / (cs * z0)} : C{R(0), R(-1) * cs / (sn * z0)};
+    second = twoport::BasicAbcd<C>{one, zero, y, one};
+  }
+  // From the 50-ohm end the signal meets the stub or quarter-wave section
+  // first on the input side, the series line first on the output side.
+  return side == Side::Input ? second * series : series * second;
+}
+
+// networkAbcd on the complex type C.
+template <class C>
+twoport::BasicAbcd<C> networkChainOf(const NetworkCircuit& c, Side side, Single frequencyMhz) {
+  if (const auto* l = std::get_if<LCircuit>(&c)) return chainOf<C>(*l, side, frequencyMhz);
+  return lineChainOf<C>(std::get<LineCircuit>(c), side, frequencyMhz);
+}
+
+// amplifierS on the complex type C.
+template <class C>
+twoport::BasicSMatrix<C> amplifierOf(const NetworkCircuit& input, const FrequencyPoint& point,
+                                     const NetworkCircuit& output) {
+  const auto in = twoport::sFromAbcd(networkChainOf<C>(input, Side::Input, point.frequency));
+  const auto out = twoport::sFromAbcd(networkChainOf<C>(output, Side::Output, point.frequency));
+  return twoport::cascade(twoport::cascade(in, twoport::sMatrixFromPolar<C>(polarSlots(point))), out);
+}
+
+}  // namespace
+
+Abcd lineCircuitAbcd(const LineCircuit& c, Side side, Single frequencyMhz) {
+  return lineChainOf<Complex>(c, side, frequencyMhz);
+}
+
+Abcd networkAbcd(const NetworkCircuit& c, Side side, Single frequencyMhz) {
+  return networkChainOf<Complex>(c, side, frequencyMhz);
+}
+
 SMatrix deviceS(const FrequencyPoint& point) { return twoport::sMatrixFromPolar(polarSlots(point)); }
 
-SMatrix amplifierS(const LCircuit& input, const FrequencyPoint& point, const LCircuit& output) {
+SMatrix amplifierS(const NetworkCircuit& input, const FrequencyPoint& point, const NetworkCircuit& output) {
   return amplifierOf<Complex>(input, point, output);
 }
 
-ResponseRow responseAt(const FrequencyPoint& point, const LCircuit& input, const LCircuit& output,
+ResponseRow responseAt(const FrequencyPoint& point, const NetworkCircuit& input, const NetworkCircuit& output,
                        const std::vector<NoisePoint>& noise) {
   ResponseRow row;
   row.frequencyMhz = point.frequency;
   if (const auto n = noiseAt(noise, point.frequency)) {
     row.nfDb = figure(
-        [&] { return noiseFigureDb(*n, twoport::sFromAbcd(circuitAbcd(input, Side::Input, point.frequency)).s22); });
+        [&] { return noiseFigureDb(*n, twoport::sFromAbcd(networkAbcd(input, Side::Input, point.frequency)).s22); });
   }
   SMatrix s;
   SMatrixD d;

@@ -23,9 +23,12 @@
 
 #include <array>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "design/linematch.h"
 #include "design/lnetwork.h"
+#include "design/microstrip.h"
 #include "shell/state.h"
 #include "twoport/network.h"
 
@@ -132,12 +135,38 @@ enum class Side { Input, Output };
 // the order the signal meets them.
 Abcd circuitAbcd(const LCircuit& c, Side side, Single frequencyMhz);
 
+// A line network as built: the network designed at `designHz`, in a
+// medium, with each line's dimensions there. Across the band the lines keep
+// their impedance and physical length (lossless); the electrical length of
+// each follows the frequency and the medium's effective permittivity:
+//   theta(f) = theta0 (f / f0) sqrt(eeff(f) / eeff(f0)),
+// for microstrip the dispersed eeff of its width at every frequency.
+struct LineCircuit {
+  LineNetwork network;
+  Medium medium;
+  Single designHz;
+  LineDimensions series, second;
+};
+
+// The electrical length of a line of the circuit at a frequency in MHz.
+Single lineThetaAt(const LineCircuit& c, const LineSection& line, const LineDimensions& d, Single frequencyMhz);
+
+// ABCD of a line network: a line [cos t, j Z0 sin t; j sin t / Z0, cos t],
+// the stub [1 0; Y 1], the quarter-wave section a line. Its device end is
+// the end of the series line away from the stub (the network's load end):
+// port 2 on the input side, port 1 on the output side.
+Abcd lineCircuitAbcd(const LineCircuit& c, Side side, Single frequencyMhz);
+
+// Either kind of network the amplifier can be built with.
+using NetworkCircuit = std::variant<LCircuit, LineCircuit>;
+Abcd networkAbcd(const NetworkCircuit& c, Side side, Single frequencyMhz);
+
 // The device's S-parameters at one frequency point.
 SMatrix deviceS(const FrequencyPoint& point);
 
 // Input network, device, output network, against 50 ohms at both ends, in
 // checked singles.
-SMatrix amplifierS(const LCircuit& input, const FrequencyPoint& point, const LCircuit& output);
+SMatrix amplifierS(const NetworkCircuit& input, const FrequencyPoint& point, const NetworkCircuit& output);
 
 // ------------------------------------------------------------- figures
 
@@ -167,7 +196,7 @@ struct ResponseRow {
   // mu <= 1: some passive source or load would make it oscillate here.
   bool conditional = false;
 };
-ResponseRow responseAt(const FrequencyPoint& point, const LCircuit& input, const LCircuit& output,
+ResponseRow responseAt(const FrequencyPoint& point, const NetworkCircuit& input, const NetworkCircuit& output,
                        const std::vector<NoisePoint>& noise = {});
 
 }  // namespace program

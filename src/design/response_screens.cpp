@@ -3,10 +3,12 @@
 #include "design/response_screens.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/frequency.h"
+#include "design/line_screens.h"
 #include "design/response.h"
 #include "design/response_graph.h"
 #include "design/response_text.h"
@@ -49,13 +51,15 @@ const char* seriesName(ValueSeries s) {
 
 std::string dataSetName(const DataSet& data) { return data.fileName.empty() ? "the data set" : data.fileName; }
 
-std::string titleOf(std::string_view opening, std::string_view name, Single mhz, ValueSeries series) {
-  return std::string(opening) + std::string(name) + ", designed at " + figureText(mhz) + " MHz, " + seriesName(series);
+// `built` says what the networks were built from: a series of values, or
+// lines of a characteristic impedance.
+std::string titleOf(std::string_view opening, std::string_view name, Single mhz, std::string_view built) {
+  return std::string(opening) + std::string(name) + ", designed at " + figureText(mhz) + " MHz, " + std::string(built);
 }
 
 // The graph has one row for its title: the table's where it fits, else a
 // shorter opening, and the data set's name cut to fit with "..." after it.
-std::string graphTitle(const std::string& name, Single mhz, ValueSeries series) {
+std::string graphTitle(const std::string& name, Single mhz, std::string_view series) {
   constexpr std::size_t kWidth = LineOutput::kWidth;
   std::string title = titleOf("Response of the amplifier: ", name, mhz, series);
   if (title.size() <= kWidth) return title;
@@ -342,9 +346,12 @@ std::vector<std::string> footLines(const std::vector<ResponseRow>& rows, const s
 constexpr std::string_view kContinued = "  ";
 
 // The heading's lines, each broken between words where it is longer than
-// a line (a long file name); the number of lines printed.
-int printHeading(LineOutput& out, const ResponseHeading& h) {
-  return out.wrapped(h.title, kContinued) + out.wrapped(h.input, kContinued) + out.wrapped(h.output, kContinued);
+// a line (a long file name), the medium of lines under the title where it
+// is asked for; the number of lines printed.
+int printHeading(LineOutput& out, const ResponseHeading& h, bool withMedium) {
+  int n = out.wrapped(h.title, kContinued);
+  if (withMedium && !h.medium.empty()) n += out.wrapped(h.medium, kContinued);
+  return n + out.wrapped(h.input, kContinued) + out.wrapped(h.output, kContinued);
 }
 
 // On the screen the heading takes five lines, as the data set's listing
@@ -354,14 +361,17 @@ void showTable(Program& p, const ResponseHeading& h, const std::vector<ResponseR
                const std::vector<NoisePoint>& noise) {
   auto& out = p.screen();
   p.con.cls();
-  const int headingLines = printHeading(out, h);
+  const int headingLines = printHeading(out, h, false);
   printColumnHeads(out, !noise.empty());
   ScreenPager pager(headingLines - 3);
   for (const auto& r : rows) {
     printRow(out, r, !noise.empty());
     pager.afterRow(p);
   }
-  const auto foot = footLines(rows, noise);
+  // The medium of lines goes under the table, where the heading's five
+  // lines leave it no room.
+  auto foot = footLines(rows, noise);
+  if (!h.medium.empty()) foot.insert(foot.begin(), "Lines: " + h.medium);
   if (!foot.empty()) {
     out.newline();
     pager.afterRow(p);
@@ -372,11 +382,62 @@ void showTable(Program& p, const ResponseHeading& h, const std::vector<ResponseR
   finishScreenTable(p);
 }
 
+// ---------------------------------------------------------------- lines
+
+struct BuiltLines {
+  LineCircuit input, output;
+};
+
+// The line networks of both ends, numbered as the line matching screens
+// number them (only those that can be made in the medium), and the one to
+// build for each; nothing, after saying why, when an end has none.
+std::optional<BuiltLines> chooseLines(Program& p, const DesignNetworks& n, Single mhz) {
+  ensureLineSetup(p);
+  const LineSetup& s = p.matching.lines;
+  const Complex fifty{twoport::kReferenceOhms<Single>, 0};
+  const Single hz = core::hzFromMhz(mhz);
+  const auto input = buildableLines(s, {n.inputEndR, n.inputEndX}, fifty, hz);
+  const auto output = buildableLines(s, {n.outputEndR, n.outputEndX}, fifty, hz);
+  auto& out = p.screen();
+  p.con.cls();
+  out.line("The line networks of this design at ", figureText(mhz), " MHz, lines of ", figureText(s.z0), " ohms,");
+  out.line(lineSetupText(s));
+  const auto list = [&](const char* title, const std::vector<LineCircuit>& built, Side side) {
+    out.newline();
+    out.line(title);
+    for (std::size_t i = 0; i < built.size(); ++i) {
+      out.column(3);
+      out.text(std::to_string(i + 1));
+      out.column(6);
+      out.line(lineSignalPath(built[i], side));
+    }
+  };
+  list("Input network from the 50-ohm source", input, Side::Input);
+  list("Output network to the 50-ohm load", output, Side::Output);
+  out.newline();
+  if (input.empty() || output.empty()) {
+    out.line("No line network can be made for the ", input.empty() ? "input" : "output",
+             " network in this medium: the amplifier cannot be built with lines.");
+    pauseAtFoot(p);
+    return std::nullopt;
+  }
+  const auto ask = [&](const char* prompt, std::size_t count) {
+    for (;;) {
+      const Single v = p.con.inputNumber(prompt);
+      for (std::size_t i = 1; i <= count; ++i)
+        if (v == Single(static_cast<int>(i))) return i - 1;
+    }
+  };
+  const std::size_t i = ask("Line network to build for the input", input.size());
+  const std::size_t o = ask("Line network to build for the output", output.size());
+  return BuiltLines{input[i], output[o]};
+}
+
 }  // namespace
 
 void printResponseTable(LineOutput& out, const ResponseHeading& h, const std::vector<ResponseRow>& rows,
                         const std::vector<NoisePoint>& noise) {
-  printHeading(out, h);
+  printHeading(out, h, true);
   out.newline();
   printColumnHeads(out, !noise.empty());
   for (const auto& r : rows) printRow(out, r, !noise.empty());
@@ -398,14 +459,18 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
   // The circuits are asked the first time for a design, and on request.
   bool ask = r.inputCircuit == 0 || r.outputCircuit == 0 || !(r.chosenFor == designedFor);
   ValueSeries series = ValueSeries::AsDesigned;
+  bool lines = false;
   for (;;) {
     if (ask) {
       showCircuits(p, n, mhz, 0, 0);
       if (!anyWorks(n.input) || !anyWorks(n.output)) {
+        // Lines match where no L-section does (equal resistances at its
+        // ends): the amplifier can still be built with them.
         p.screen().line("No circuit works for the ", anyWorks(n.input) ? "output" : "input",
-                        " network: the amplifier cannot be built.");
+                        " network: the amplifier is built with lines.");
         pauseAtFoot(p);
-        return;
+        lines = true;
+        break;
       }
       r.inputCircuit = askCircuit(p, "Circuit to build for the input network (1 to 4)", n.input);
       r.outputCircuit = askCircuit(p, "Circuit to build for the output network (1 to 4)", n.output);
@@ -420,6 +485,8 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
       series = ValueSeries::E12;
     } else if (word == "e24") {
       series = ValueSeries::E24;
+    } else if (word == "lines") {
+      lines = true;
     } else {
       // "circuits" asks again; any other word shows the choice again.
       ask = word == "circuits";
@@ -428,17 +495,33 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     break;
   }
 
-  const LCircuit input = rounded(n.input[static_cast<std::size_t>(r.inputCircuit - 1)].circuit, series);
-  const LCircuit output = rounded(n.output[static_cast<std::size_t>(r.outputCircuit - 1)].circuit, series);
+  NetworkCircuit input, output;
+  ResponseHeading heading;
+  std::string builtFrom;
+  if (lines) {
+    const auto built = chooseLines(p, n, mhz);
+    if (!built) return;
+    input = built->input;
+    output = built->output;
+    builtFrom = "lines of " + figureText(p.matching.lines.z0) + " ohms";
+    heading = {titleOf("Response of the amplifier: ", dataSetName(data), mhz, builtFrom),
+               "Input:  " + lineSignalPath(built->input, Side::Input),
+               "Output: " + lineSignalPath(built->output, Side::Output),
+               lineSetupText(p.matching.lines)};
+  } else {
+    const LCircuit in = rounded(n.input[static_cast<std::size_t>(r.inputCircuit - 1)].circuit, series);
+    const LCircuit out = rounded(n.output[static_cast<std::size_t>(r.outputCircuit - 1)].circuit, series);
+    input = in;
+    output = out;
+    builtFrom = seriesName(series);
+    heading = {titleOf("Response of the amplifier: ", dataSetName(data), mhz, builtFrom),
+               "Input:  " + signalPath(in, Side::Input),
+               "Output: " + signalPath(out, Side::Output), ""};
+  }
   std::vector<ResponseRow> rows;
   for (int k = 1; Single(k) <= data.pointCount; ++k)
     rows.push_back(responseAt(data.point(k), input, output, data.noise));
 
-  const ResponseHeading heading{
-      titleOf("Response of the amplifier: ", dataSetName(data), mhz, series),
-      "Input:  " + signalPath(input, Side::Input),
-      "Output: " + signalPath(output, Side::Output),
-  };
   // Every answer but "n" prints the table as well.
   const std::string answer = con.menuChoice("~W=OUT_PRNT,NOESC/", AfterInput::StayOnLine);
   if (answer != "n") {
@@ -447,7 +530,7 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     p.printer().endJob();
   }
   showTable(p, heading, rows, data.noise);
-  showResponseGraph(p, rows, mhz, graphTitle(dataSetName(data), mhz, series));
+  showResponseGraph(p, rows, mhz, graphTitle(dataSetName(data), mhz, builtFrom));
 }
 
 }  // namespace program

@@ -24,9 +24,11 @@ enum class DesignFlow { Gain, LowNoise };
 void showAmplifierResponse(Program& p, DesignFlow flow);
 
 // The table's heading: what was built from which data set, and the two
-// networks in the order the signal meets their elements.
+// networks in the order the signal meets their elements; for networks of
+// lines, their medium.
 struct ResponseHeading {
   std::string title, input, output;
+  std::string medium;
 };
 
 // The table as the printer gets it: the heading, the column heads, a row

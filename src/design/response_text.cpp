@@ -21,6 +21,12 @@ std::string componentValueText(core::Single v) {
   return buf;
 }
 
+std::string fixedText(core::Single v, int decimals) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v.value()));
+  return buf;
+}
+
 std::string impedanceText(core::Single r, core::Single x) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.1f %cj%.1f ohms", static_cast<double>(r.value()), x < core::Single(0) ? '-' : '+',

@@ -20,6 +20,9 @@ std::string figureText(core::Single v);
 // from 1000 up, the whole number (4700).
 std::string componentValueText(core::Single v);
 
+// A figure with a fixed number of decimals: 3.05, 0.0960, 123.4.
+std::string fixedText(core::Single v, int decimals);
+
 // An impedance with one decimal: "12.5 +j3.0 ohms", "50.0 -j7.1 ohms".
 std::string impedanceText(core::Single r, core::Single x);
 

@@ -100,6 +100,19 @@ struct ResponseState {
   NetworkEnds chosenFor{};
 };
 
+// Matching with lines: the characteristic impedance of the lines and the
+// medium they are made in (an ideal line of a typed effective permittivity,
+// or microstrip on a substrate), asked at the first line matching of a run
+// and kept for the next and for the response across the band.
+struct LineSetup {
+  bool chosen = false;
+  Single z0 = 50;
+  bool microstrip = false;
+  Single eeff = 1;
+  std::string substrate;  // its name
+  Single er = 1, heightMm = 1, copperMm = 0;
+};
+
 // The values of L-network matching.
 struct MatchingState {
   Single matchLoadR, matchLoadX;
@@ -109,6 +122,7 @@ struct MatchingState {
   bool keepSource = false;
   // The results go to the printer as well as to the screen.
   bool toPrinter = true;
+  LineSetup lines;
 };
 
 }  // namespace program
