@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
   tmux xvfb xdotool x11-apps imagemagick libx11-dev evilwm
   desktop-file-utils
+  emscripten node-acorn chromium
 )
 
 missing=()
