@@ -1,37 +1,31 @@
 // Included first in every file of the browser's build: the C++20 library
 // parts the program uses that Debian's emscripten (3.1.6, whose libc++ is
 // LLVM 13's) does not have, made from the compiler's builtins and the C
-// library. The native build never sees this file.
+// library. Where the library has them (the native build) only the helpers
+// of designer_compat are defined, for the test that holds them against the
+// library's own (tests/emscripten_compat_tests.cpp).
 #pragma once
 
 #ifdef __cplusplus
 #include <version>
 
-#ifndef __cpp_lib_bit_cast
-#include <type_traits>
-namespace std {
-template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
-  return __builtin_bit_cast(To, from);
-}
-}  // namespace std
-#endif
-
-// from_chars for float and double, which this libc++ lacks, from the C
-// library's strtof and strtod (musl's, correctly rounded), read as
-// from_chars reads: an optional minus, then the number with no white space,
-// plus sign or "0x" before it; a result beyond the type's range (infinite,
-// or zero from digits that are not all zero) is result_out_of_range and
-// leaves the value as it was.
-#ifndef __cpp_lib_to_chars
-#include <charconv>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <type_traits>
+
 namespace designer_compat {
+
+// from_chars for float and double from the C library's strtof and strtod
+// (musl's, correctly rounded), read as from_chars reads: an optional minus,
+// then the number with no white space, plus sign or "0x" before it; a
+// result beyond the type's range (infinite, or zero from digits that are
+// not all zero) is result_out_of_range and leaves the value as it was.
 template <class T>
 std::from_chars_result fromChars(const char* first, const char* last, T& value, T (*parse)(const char*, char**)) {
   const char* digits = first != last && *first == '-' ? first + 1 : first;
@@ -51,39 +45,29 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value, 
   value = v;
   return {stop, std::errc()};
 }
-}  // namespace designer_compat
-namespace std {
-inline from_chars_result from_chars(const char* first, const char* last, double& value) {
-  return designer_compat::fromChars<double>(first, last, value, std::strtod);
-}
-inline from_chars_result from_chars(const char* first, const char* last, float& value) {
-  return designer_compat::fromChars<float>(first, last, value, std::strtof);
-}
-}  // namespace std
 
-// to_chars for float and double, which this libc++ lacks too. With a
-// precision it is printf's %.*f and %.*e (musl's, exact). Without one it is
-// the shortest text that reads back as the same value: the fewest digits
-// for which printf's correctly rounded %.*e reads back, written in the
-// format asked for, or without one in the shorter of plain and exponent
-// notation (plain on a tie), as to_chars writes them; a whole number too
-// long for its shortest digits in plain notation is written exactly.
-#include <cstdio>
-#include <cstring>
-namespace designer_compat {
 inline std::to_chars_result put(char* first, char* last, const std::string& text) {
   if (text.size() > static_cast<std::size_t>(last - first)) return {last, std::errc::value_too_large};
   std::memcpy(first, text.data(), text.size());
   return {first + text.size(), std::errc()};
 }
 
+// to_chars with a precision: printf's %.*f, %.*e or %.*g (musl's, exact).
 inline std::to_chars_result withPrecision(char* first, char* last, double v, std::chars_format format, int precision) {
   char buf[512];
-  const char* spec = format == std::chars_format::fixed ? "%.*f" : format == std::chars_format::scientific ? "%.*e" : "%.*g";
+  const char* spec = format == std::chars_format::fixed        ? "%.*f"
+                     : format == std::chars_format::scientific ? "%.*e"
+                                                               : "%.*g";
   std::snprintf(buf, sizeof buf, spec, precision, v);
   return put(first, last, buf);
 }
 
+// to_chars without a precision: the shortest text that reads back as the
+// same value. Its digits are the fewest for which printf's correctly
+// rounded %.*e reads back; they are written in the format asked for, or
+// without one in the shorter of plain and exponent notation (plain on a
+// tie), as to_chars writes them; a whole number too long for its shortest
+// digits in plain notation is written exactly.
 template <class T>
 std::to_chars_result shortest(char* first, char* last, T v, std::chars_format format, bool chooseFormat) {
   if (!std::isfinite(v)) return put(first, last, std::isnan(v) ? (std::signbit(v) ? "-nan" : "nan") : (v < 0 ? "-inf" : "inf"));
@@ -106,7 +90,6 @@ std::to_chars_result shortest(char* first, char* last, T v, std::chars_format fo
   const std::string sign = negative ? "-" : "";
   std::string plain;
   if (exponent >= 0 && digits.size() <= static_cast<std::size_t>(exponent) + 1) {
-    // A whole number past its shortest digits: to_chars writes it exactly.
     char whole[512];
     std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(v)));
     plain = whole;
@@ -124,8 +107,27 @@ std::to_chars_result shortest(char* first, char* last, T v, std::chars_format fo
   if (chooseFormat) return put(first, last, sign + (scientific.size() < plain.size() ? scientific : plain));
   return put(first, last, sign + (format == std::chars_format::scientific ? scientific : plain));
 }
+
 }  // namespace designer_compat
+
+#ifndef __cpp_lib_bit_cast
 namespace std {
+template <class To, class From>
+  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
+constexpr To bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+}  // namespace std
+#endif
+
+#ifndef __cpp_lib_to_chars
+namespace std {
+inline from_chars_result from_chars(const char* first, const char* last, double& value) {
+  return designer_compat::fromChars<double>(first, last, value, std::strtod);
+}
+inline from_chars_result from_chars(const char* first, const char* last, float& value) {
+  return designer_compat::fromChars<float>(first, last, value, std::strtof);
+}
 inline to_chars_result to_chars(char* first, char* last, float value) {
   return designer_compat::shortest(first, last, value, chars_format::general, true);
 }
@@ -146,4 +148,5 @@ inline to_chars_result to_chars(char* first, char* last, float value, chars_form
 }
 }  // namespace std
 #endif
+
 #endif

@@ -124,6 +124,13 @@ class Page {
       if (m.method === 'Runtime.exceptionThrown') this.errors.push(m.params.exceptionDetails.exception?.description || m.params.exceptionDetails.text);
       if (m.method === 'Runtime.consoleAPICalled' && m.params.type === 'error')
         this.errors.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
+      // No dialog is expected: one (designer's page asks before it is left
+      // while it still stores a file) is told, and answered so that the
+      // test goes on.
+      if (m.method === 'Page.javascriptDialogOpening') {
+        this.errors.push('a ' + m.params.type + ' dialog: ' + m.params.message);
+        this.send('Page.handleJavaScriptDialog', { accept: m.params.type === 'beforeunload' }).catch(() => {});
+      }
     });
   }
 

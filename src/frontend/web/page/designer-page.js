@@ -424,10 +424,24 @@
     });
   }
 
+  if (location.protocol === 'file:')
+    notice('A browser runs designer only from a web server: serve this folder (./start.sh --web does), and open its address.');
+
+  // A file the program has just written may still be on its way into the
+  // browser's storage: leaving now would lose it, so the browser asks.
+  window.addEventListener('beforeunload', (e) => {
+    if (!syncing) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
+
   window.Module = {
     arguments: args,
     page,
     preRun: [mountDisk],
+    onAbort(what) {
+      notice('designer stopped: ' + what);
+    },
     onRuntimeInitialized() {
       started = true;
       fit();
