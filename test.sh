@@ -5,26 +5,29 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The install step of scripts/deps.sh is tried at every run that can: as
-# root (CI runs as root), one small package that only the package test
-# needs is taken away first, where nothing else installed needs it, and
-# deps.sh must install it again. The lock keeps the package test, and
-# other runs on the same machine, from meeting it gone.
-probe=desktop-file-utils
-if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-  (
-    flock -w 900 9
-    if [ "$(apt-get -s remove "$probe" 2>/dev/null | grep -c '^Remv ')" = 1 ]; then
-      echo "Taking $probe away, for scripts/deps.sh to install again" >&2
-      DEBIAN_FRONTEND=noninteractive apt-get remove -y -o DPkg::Lock::Timeout=600 "$probe" >/dev/null
-    fi
-    scripts/deps.sh
-    dpkg-query -W -f='${Status}' "$probe" 2>/dev/null | grep -q "install ok installed" ||
-      { echo "scripts/deps.sh did not install $probe" >&2; exit 1; }
-  ) 9> "${TMPDIR:-/tmp}/designer-packages.lock"
-else
-  scripts/deps.sh
-fi
+# What the project needs is installed where it is missing; from here on
+# the run changes no package of the machine: the package test installs into
+# a scratch root, and the install step of deps.sh is tried with stand-ins
+# for the package tools (tests/package/). The machine's packages (name,
+# version, state, and apt's automatic marks) are compared at the end, also
+# when a test fails, so that a run that changed them fails.
+scripts/deps.sh
+packages() {
+  dpkg-query -W -f='${binary:Package} ${Version} ${db:Status-Abbrev}\n' 2>/dev/null || true
+  apt-mark showauto 2>/dev/null | sed 's/^/auto-installed /' || true
+}
+packages_before=$(packages)
+same_packages() {
+  status=$?
+  if [ "$(packages)" != "$packages_before" ]; then
+    echo "FAIL: the tests changed the machine's packages (< before, > after):" >&2
+    diff <(echo "$packages_before") <(packages) >&2 || true
+    [ "$status" != 0 ] || status=1
+  fi
+  exit "$status"
+}
+trap same_packages EXIT
+
 jobs=$(nproc)
 for variant in plain asan; do
   dir=build-test-$variant

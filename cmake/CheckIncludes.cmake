@@ -1,21 +1,32 @@
-# Run by designer_library at build time: every "folder/header.h" that FILES
-# include must name one of FOLDERS. Both lists are joined with ",".
+# Run by designer_check_includes at build time: every "folder/header.h" that
+# FILES include must name one of FOLDERS. A header of a file's own folder
+# that it includes as "name.h" is checked too. Both lists are joined with ",".
 cmake_minimum_required(VERSION 3.22)
 string(REPLACE "," ";" folders "${FOLDERS}")
 string(REPLACE "," ";" files "${FILES}")
 set(upward "")
-foreach(file IN LISTS files)
-  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/" ENCODING UTF-8)
+set(checked "")
+while(files)
+  list(POP_FRONT files file)
+  if(file IN_LIST checked)
+    continue()
+  endif()
+  list(APPEND checked ${file})
+  get_filename_component(dir ${file} DIRECTORY)
+  file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"" ENCODING UTF-8)
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" included "${line}")
-    if(NOT included IN_LIST folders)
-      string(APPEND upward "\n  ${file}: ${line}")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/")
+      if(NOT CMAKE_MATCH_1 IN_LIST folders)
+        string(APPEND upward "\n  ${file}: ${line}")
+      endif()
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)\"" AND EXISTS ${dir}/${CMAKE_MATCH_1})
+      list(APPEND files ${dir}/${CMAKE_MATCH_1})
     endif()
   endforeach()
-endforeach()
+endwhile()
 if(upward)
   list(JOIN folders ", " allowed)
-  message(FATAL_ERROR "These includes reach a folder that the library does not link to "
+  message(FATAL_ERROR "These includes reach a folder that the target does not link to "
                       "(it may include ${allowed}):${upward}")
 endif()
 file(TOUCH ${STAMP})

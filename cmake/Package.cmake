@@ -7,12 +7,18 @@
 # The package installs under /usr; the program finds its screen library
 # from its own folder, so any prefix will do.
 
-# The sample data sets and the README under the documentation folder, and
-# the desktop's entry, which opens the window.
+# The sample data sets and the README under the documentation folder, the
+# README's pictures where its relative links find them (docs/ beside it),
+# the copyright file a Debian package carries, and the desktop's entry,
+# which opens the window.
 install(FILES ${PROJECT_SOURCE_DIR}/examples/NPN.DAT ${PROJECT_SOURCE_DIR}/examples/FET.DAT
-              ${PROJECT_SOURCE_DIR}/examples/NPNREC.DAT
+              ${PROJECT_SOURCE_DIR}/examples/NPNREC.DAT ${PROJECT_SOURCE_DIR}/examples/NPN.s2p
+              ${PROJECT_SOURCE_DIR}/examples/FET.s2p ${PROJECT_SOURCE_DIR}/examples/NPN5MA.ts
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB readme_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${readme_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/designer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 set(CPACK_PACKAGE_NAME designer)

@@ -14,13 +14,13 @@
 #include <string_view>
 
 #include "core/failure.h"
-#include "dataset/data_files.h"
+#include "formats/dat_files.h"
 #include "fuzz_support.h"
 
 namespace fuzz {
 
-using program::DataSet;
-using program::FrequencyPoint;
+using records::DataSet;
+using records::FrequencyPoint;
 using core::Single;
 
 // A data set in memory before the read, every value distinct.
@@ -32,7 +32,7 @@ inline const DataSet& inMemory() {
     d.biasCurrent = 99;
     d.fileName = "BEFORE.DAT";
     d.noise.push_back({1000, 1.5f, 0.5f, 1, 20});
-    d.holds = program::SlotContent::Y;
+    d.holds = records::SlotContent::Y;
     for (int k = 0; k <= DataSet::kCapacity; ++k) {
       const float f = static_cast<float>(k);
       d.points[static_cast<std::size_t>(k)] = {Single(10000 + f),  Single(0.5f), Single(0.001f * f),
@@ -95,9 +95,9 @@ inline bool sameToSevenDigits(const FrequencyPoint& a, const FrequencyPoint& b) 
 // written and must read back as itself.
 inline void checkSavedAndReadBack(const DataSet& read) {
   if (!read.loaded()) return;
-  const std::string saved = program::textDataFileBytes(read);
+  const std::string saved = formats::textDataFileBytes(read);
   DataSet again = inMemory();
-  program::readTextDataInto(saved, again);
+  formats::readTextDataInto(saved, again);
   FUZZ_CHECK(sameToSevenDigits(again.pointCount, read.pointCount));
   FUZZ_CHECK(sameToSevenDigits(again.biasVoltage, read.biasVoltage));
   FUZZ_CHECK(sameToSevenDigits(again.biasCurrent, read.biasCurrent));

@@ -4,6 +4,6 @@
 #include "data_set_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::checkReader(program::readRecordDataInto, fuzz::bytesOf(data, size));
+  fuzz::checkReader(formats::readRecordDataInto, fuzz::bytesOf(data, size));
   return 0;
 }

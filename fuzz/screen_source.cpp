@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "fuzz_support.h"
+#include "screen_source/library_source.h"
 #include "winrt/library.h"
-#include "winrt/library_source.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view source = fuzz::bytesOf(data, size);

@@ -3,6 +3,6 @@
 #include "data_set_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::checkReader(program::readTextDataInto, fuzz::bytesOf(data, size));
+  fuzz::checkReader(formats::readTextDataInto, fuzz::bytesOf(data, size));
   return 0;
 }

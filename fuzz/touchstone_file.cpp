@@ -15,11 +15,13 @@
 #include <string>
 
 #include "data_set_checks.h"
-#include "dataset/touchstone.h"
+#include "formats/touchstone.h"
+#include "formats/touchstone_take.h"
+#include "formats/touchstone_write.h"
 
 namespace {
 
-using program::NoisePoint;
+using records::NoisePoint;
 
 bool finite(core::Single s) { return std::isfinite(s.value()); }
 
@@ -49,14 +51,14 @@ std::size_t lineCount(std::string_view bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes = fuzz::bytesOf(data, size);
-  const program::TouchstoneRead read = program::readTouchstone(bytes);
+  const formats::TouchstoneRead read = formats::readTouchstone(bytes);
   if (!read.file) {
     FUZZ_CHECK(!read.error.reason.empty());
     FUZZ_CHECK(read.error.line >= 0 && static_cast<std::size_t>(read.error.line) <= lineCount(bytes));
-    FUZZ_CHECK(!program::describe(read.error).empty());
+    FUZZ_CHECK(!formats::describe(read.error).empty());
     return 0;
   }
-  const program::TouchstoneFile& file = *read.file;
+  const formats::TouchstoneFile& file = *read.file;
   FUZZ_CHECK(!file.points.empty());
   for (std::size_t i = 0; i < file.points.size(); ++i) {
     FUZZ_CHECK(finitePoint(file.points[i]));
@@ -70,12 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Into a data set that held something else.
   const fuzz::DataSet& before = fuzz::inMemory();
   fuzz::DataSet taken = before;
-  const auto chosen = program::evenlySpaced(file.points.size(), fuzz::DataSet::kCapacity);
+  const auto chosen = formats::evenlySpaced(file.points.size(), fuzz::DataSet::kCapacity);
   FUZZ_CHECK(!chosen.empty() && chosen.front() == 0 && chosen.back() == file.points.size() - 1);
-  program::takeTouchstone(file, chosen, file.noise, "FUZZ.s2p", taken);
+  formats::takeTouchstone(file, chosen, file.noise, "FUZZ.s2p", taken);
   const int count = fuzz::pointsUsed(taken);
   FUZZ_CHECK(static_cast<std::size_t>(count) == chosen.size());
-  FUZZ_CHECK(taken.holds == program::SlotContent::S);
+  FUZZ_CHECK(taken.holds == records::SlotContent::S);
   FUZZ_CHECK(fuzz::sameBits(taken.points[0], before.points[0]));
   for (int k = 1; k <= count; ++k)
     FUZZ_CHECK(fuzz::sameBits(taken.points[static_cast<std::size_t>(k)], file.points[chosen[static_cast<std::size_t>(k - 1)]]));
@@ -83,13 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fuzz::sameBits(taken.points[k], before.points[k]));
 
   // Written and read back.
-  if (program::touchstoneWriteRefusal(taken)) return 0;
-  const program::TouchstoneRead again = program::readTouchstone(program::touchstoneFileBytes(taken, "", ""));
+  if (formats::touchstoneWriteRefusal(taken)) return 0;
+  const formats::TouchstoneRead again = formats::readTouchstone(formats::touchstoneFileBytes(taken, "", ""));
   FUZZ_CHECK(again.file.has_value());
   FUZZ_CHECK(again.file->points.size() == static_cast<std::size_t>(count));
   for (int k = 1; k <= count; ++k)
     FUZZ_CHECK(fuzz::sameBits(again.file->points[static_cast<std::size_t>(k - 1)], taken.points[static_cast<std::size_t>(k)]));
-  if (program::touchstoneNoiseFits(taken)) {
+  if (formats::touchstoneNoiseFits(taken)) {
     FUZZ_CHECK(again.file->noise.size() == taken.noise.size());
     for (std::size_t i = 0; i < taken.noise.size(); ++i) FUZZ_CHECK(sameNoise(again.file->noise[i], taken.noise[i]));
   } else {

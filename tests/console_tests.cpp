@@ -113,6 +113,10 @@ TEST(FreeFormat, SevenDigitsRoundedHalfUpFromTheExactValue) {
       {bits(0x7F7FFFFF), " 3.402823E+38"},
   };
   for (const auto& c : cases) EXPECT_EQ(freeFormat(c.value), c.text) << c.value;
+  // In running text the same digits stand without the sign position's blank.
+  for (const auto& c : cases) {
+    EXPECT_EQ(console::plainNumber(c.value), std::string_view(c.text).substr(c.text[0] == ' ' ? 1 : 0)) << c.value;
+  }
 }
 
 TEST(FormatUsing, TheSixTemplates) {

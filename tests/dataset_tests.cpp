@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "core/polar.h"
-#include "dataset/data_files.h"
 #include "dataset/dataset.h"
+#include "dataset/failure_words.h"
 #include "dataset/tables.h"
 #include "example_devices.h"
+#include "formats/dat_files.h"
 #include "test_support.h"
 
 using core::FailureKind;
@@ -71,7 +72,7 @@ DataSet threePoints() {
 }
 
 TEST(TextDataFile, LaysOutOneValueOrPairPerLine) {
-  const auto lines = crlfLines(program::textDataFileBytes(threePoints()));
+  const auto lines = crlfLines(formats::textDataFileBytes(threePoints()));
   ASSERT_EQ(lines.size(), 16u);  // line 1 and five lines per point
   struct Case {
     std::size_t line;
@@ -103,7 +104,7 @@ TEST(TextDataFile, WritesAsManyBlocksAsTheCountRoundsTo) {
   for (const auto& c : cases) {
     DataSet d = threePoints();
     d.pointCount = c.count;
-    const auto lines = crlfLines(program::textDataFileBytes(d));
+    const auto lines = crlfLines(formats::textDataFileBytes(d));
     EXPECT_EQ(lines.size(), c.lines) << c.count;
     EXPECT_EQ(lines[0], c.first);
   }
@@ -119,7 +120,7 @@ TEST(TextDataFile, ReadsTheLaidOutFormAndTheOneLineFormAlike) {
   };
   for (const char* form : forms) {
     DataSet d;
-    program::readTextDataInto(form, d);
+    formats::readTextDataInto(form, d);
     EXPECT_EQ(d.pointCount, Single(2)) << form;
     EXPECT_EQ(d.biasVoltage, Single(10));
     EXPECT_EQ(d.biasCurrent, Single(20));
@@ -160,7 +161,7 @@ TEST(TextDataFile, CountDecidesHowManyPointsAreRead) {
     const FrequencyPoint untouched = pointOf({0.1f, 1, 0.1f, 1, 1, 1, 0.1f, 1}, 55);
     for (auto& slot : d.points) slot = untouched;
     d.pointCount = 7;
-    EXPECT_EQ(failureOf([&] { program::readTextDataInto(c.bytes, d); }), c.failure) << c.what;
+    EXPECT_EQ(failureOf([&] { formats::readTextDataInto(c.bytes, d); }), c.failure) << c.what;
     if (c.failure) {
       // A read that fails leaves the data set as it was.
       EXPECT_EQ(d.pointCount, Single(7)) << c.what;
@@ -183,7 +184,7 @@ TEST(TextDataFile, CountDecidesHowManyPointsAreRead) {
 class RecordFile {
  public:
   void header(std::int16_t count, float v, float iq) {
-    std::string r(program::kRecordBytes, '\xA5');
+    std::string r(formats::kRecordBytes, '\xA5');
     const auto u = static_cast<std::uint16_t>(count);
     r[0] = static_cast<char>(u & 0xFF);
     r[1] = static_cast<char>(u >> 8);
@@ -192,7 +193,7 @@ class RecordFile {
     bytes += r;
   }
   void point(const std::vector<float>& nine) {
-    std::string r(program::kRecordBytes, '\x5A');
+    std::string r(formats::kRecordBytes, '\x5A');
     for (std::size_t f = 0; f < nine.size(); ++f) putReal(r, f, nine[f]);
     bytes += r;
   }
@@ -202,7 +203,7 @@ class RecordFile {
   static void putReal(std::string& r, std::size_t field, float v) {
     std::uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    for (int i = 0; i < 4; ++i) r[field * program::kRecordFieldBytes + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) r[field * formats::kRecordFieldBytes + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
   }
 };
 
@@ -213,7 +214,7 @@ TEST(RecordDataFile, ReadsLittleEndianFieldsAtTheirOffsets) {
   f.point({2000, 0.4f, -75, 0.07f, 35, 3, 70, 0.5f, -40});
   ASSERT_EQ(f.bytes.size(), 3 * 126u);
   DataSet d;
-  program::readRecordDataInto(f.bytes, d);
+  formats::readRecordDataInto(f.bytes, d);
   EXPECT_EQ(d.pointCount, Single(2));
   EXPECT_EQ(d.biasVoltage, Single(8.5f));
   EXPECT_EQ(d.biasCurrent, Single(35));
@@ -260,7 +261,7 @@ TEST(RecordDataFile, CountAndLengthDecideWhatIsRead) {
     c.build(f);
     DataSet d;
     d.pointCount = 7;
-    EXPECT_EQ(failureOf([&] { program::readRecordDataInto(f.bytes, d); }), c.failure) << c.what;
+    EXPECT_EQ(failureOf([&] { formats::readRecordDataInto(f.bytes, d); }), c.failure) << c.what;
     if (c.failure) {
       // A read that fails leaves the data set as it was.
       EXPECT_EQ(d.pointCount, Single(7)) << c.what;
@@ -362,6 +363,33 @@ TEST(SurveyTable, HeaderAndRows) {
       "   2000.00     20.00         0.92          0.73        0.36",
   };
   EXPECT_EQ(out.lines, expected);
+}
+
+// Each report's words for every failure kind: the disk's for the Touchstone
+// dialogues, a data file's for the start file's note.
+TEST(FailureWords, EachReportKeepsItsOwnWords) {
+  using core::FailureKind;
+  const struct {
+    FailureKind kind;
+    const char* disk;
+    const char* dataFile;
+  } cases[] = {
+      {FailureKind::FileNotFound, "there is no such file", "File not found"},
+      {FailureKind::BadFileName, "it leads outside this folder, or is no file name here", "Bad file name"},
+      {FailureKind::DiskFull, "the disk is full", "Disk full"},
+      {FailureKind::DeviceFault, "the disk could not read or write it", "Device fault"},
+      {FailureKind::PermissionDenied, "the disk could not read or write it", "Permission denied"},
+      {FailureKind::SubscriptOutOfRange, "the disk could not read or write it", "its count is above 400 points"},
+      {FailureKind::InputPastEnd, "the disk could not read or write it", "it ends before its last point"},
+      {FailureKind::Overflow, "the disk could not read or write it", "a number is beyond single precision"},
+      {FailureKind::DivisionByZero, "the disk could not read or write it", "Division by zero"},
+      {FailureKind::IllegalFunctionCall, "the disk could not read or write it", "Illegal function call"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(core::failureName(c.kind));
+    EXPECT_EQ(program::diskFailureWords(c.kind), c.disk);
+    EXPECT_EQ(program::dataFileFailureWords(c.kind), c.dataFile);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "design/response.h"
 #include "design/response_graph.h"
 #include "design/response_screens.h"
+#include "design/response_text.h"
 #include "design/stability.h"
 #include "example_devices.h"
 #include "key_queue.h"
@@ -377,7 +378,15 @@ TEST(LNetwork, EqualResistancesDivideByZero) {
 
 // ------------------------------------------------- the amplifier's response
 
+using twoport::cascade;
 using twoport::Complex;
+using twoport::deltaMagnitude;
+using twoport::muFactor;
+using twoport::returnLossDb;
+using twoport::rollettK;
+using twoport::sFromAbcd;
+using twoport::transducerGainDb;
+using twoport::vswr;
 
 cd toCd(Complex c) { return {c.re.value(), c.im.value()}; }
 double dbOf(double powerRatio) { return 10 * std::log10(powerRatio); }
@@ -459,11 +468,11 @@ struct HandCase {
 
 TEST(Response, HandSolvableNetworks) {
   // A thru: the identity chain matrix.
-  const SMatrix thru = sFromAbcd({kOne, kZero, kZero, kOne});
+  const SMatrix thru = sFromAbcd(Abcd{kOne, kZero, kZero, kOne});
   // A matched T attenuator with |S21| = 1/2: series arms Z0 (1 - a)/(1 + a)
   // = 50/3, shunt arm 2 Z0 a/(1 - a^2) = 200/3, giving A = D = 1.25,
   // B = 37.5 ohms, C = 0.015 S.
-  const SMatrix pad = sFromAbcd({{1.25f, 0}, {37.5f, 0}, {0.015f, 0}, {1.25f, 0}});
+  const SMatrix pad = sFromAbcd(Abcd{{1.25f, 0}, {37.5f, 0}, {0.015f, 0}, {1.25f, 0}});
   // A series reactance of j50: Delta = 2 + j, S11 = j/(2 + j) = 0.2 + j0.4,
   // S21 = 2/(2 + j) = 0.8 - j0.4.
   const SMatrix inductor = sFromAbcd(seriesReactance(reactanceOhms({ElementKind::Inductor, 79.57747f}, 100)));
@@ -501,8 +510,8 @@ TEST(Response, HandSolvableNetworks) {
   EXPECT_NEAR(std::abs(toCd(resonant.s11)), 0, 2e-6);
   EXPECT_NEAR(std::abs(toCd(resonant.s21) - 1.0), 0, 2e-6);
   // A port that reflects all it receives has no VSWR.
-  EXPECT_EQ(failureOf([] { (void)vswr({0, 1}); }), core::FailureKind::IllegalFunctionCall);
-  EXPECT_EQ(failureOf([] { (void)vswr({1.2f, 0}); }), core::FailureKind::IllegalFunctionCall);
+  EXPECT_EQ(failureOf([] { (void)vswr(Complex{0, 1}); }), core::FailureKind::IllegalFunctionCall);
+  EXPECT_EQ(failureOf([] { (void)vswr(Complex{1.2f, 0}); }), core::FailureKind::IllegalFunctionCall);
   // Two lossless ports facing each other with reflections of one.
   const SMatrix open = {kOne, kZero, kZero, kOne};
   EXPECT_EQ(failureOf([&] { (void)cascade(open, open); }), core::FailureKind::DivisionByZero);
@@ -917,6 +926,25 @@ TEST(Response, ThePrintedTableWithItsNoiseColumn) {
   EXPECT_EQ(lines[8].size(), 72u) << lines[8];
   EXPECT_EQ(lines[10], "NF only where the data set gives noise parameters, 950 to 1050 MHz");
   EXPECT_EQ(lines[11], "\f");
+}
+
+// The response screens' figures, as an engineer writes them.
+TEST(ResponseText, FiguresAsWritten) {
+  const struct {
+    std::string text, expected;
+  } cases[] = {
+      {program::figureText(1500), "1500"},
+      {program::figureText(0.5f), "0.5"},
+      {program::figureText(2437.5f), "2437.5"},
+      {program::figureText(1234567), "1.23457e+06"},
+      {program::componentValueText(3.3174f), "3.317"},
+      {program::componentValueText(12), "12"},
+      {program::componentValueText(0.47f), "0.47"},
+      {program::componentValueText(4700.4f), "4700"},
+      {program::impedanceText(12.5f, 3), "12.5 +j3.0 ohms"},
+      {program::impedanceText(50, -7.07f), "50.0 -j7.1 ohms"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, c.expected);
 }
 
 }  // namespace

@@ -17,9 +17,12 @@
 #include <vector>
 
 #include "core/polar.h"
-#include "dataset/data_files.h"
 #include "dataset/start_file.h"
-#include "dataset/touchstone.h"
+#include "formats/dat_files.h"
+#include "formats/recognise.h"
+#include "formats/touchstone.h"
+#include "formats/touchstone_take.h"
+#include "formats/touchstone_write.h"
 
 using core::Single;
 using program::DataSet;
@@ -187,8 +190,8 @@ TEST(TouchstoneRead, EveryDialectGivesTheHandWorkedValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto read = program::readTouchstone(c.file);
-    ASSERT_TRUE(read.file) << program::describe(read.error);
+    const auto read = formats::readTouchstone(c.file);
+    ASSERT_TRUE(read.file) << formats::describe(read.error);
     ASSERT_EQ(read.file->points.size(), c.points.size());
     for (std::size_t i = 0; i < c.points.size(); ++i) expectPoint(read.file->points[i], c.points[i], c.what);
     EXPECT_EQ(read.file->origin.versionText, c.version);
@@ -197,7 +200,7 @@ TEST(TouchstoneRead, EveryDialectGivesTheHandWorkedValues) {
 }
 
 TEST(TouchstoneRead, MagnitudesAndAnglesAt50OhmsAreTakenAsWritten) {
-  const auto read = program::readTouchstone("# MHz S MA R 50\n1000.5 0.62 -52.5 19.5 151 0.021 74 0.86 -17\n");
+  const auto read = formats::readTouchstone("# MHz S MA R 50\n1000.5 0.62 -52.5 19.5 151 0.021 74 0.86 -17\n");
   ASSERT_TRUE(read.file);
   const FrequencyPoint& p = read.file->points[0];
   // The singles of the decimals, and the angles as a typed angle becomes
@@ -211,16 +214,16 @@ TEST(TouchstoneRead, MagnitudesAndAnglesAt50OhmsAreTakenAsWritten) {
   EXPECT_EQ(p.s22Ang, Single(-17) * core::kDegToRad);
   const auto& o = read.file->origin;
   EXPECT_EQ(o.frequencyUnit, "MHz");
-  EXPECT_EQ(o.parameter, program::NetworkParameter::S);
-  EXPECT_EQ(o.format, program::PairFormat::MagnitudeAngle);
+  EXPECT_EQ(o.parameter, formats::NetworkParameter::S);
+  EXPECT_EQ(o.format, formats::PairFormat::MagnitudeAngle);
 }
 
 TEST(TouchstoneRead, ADeviceReadsTheSameFromATouchstoneAndATextDataFile) {
-  const auto read = program::readTouchstone(
+  const auto read = formats::readTouchstone(
       "# MHz S MA R 50\n200 0.547 -87.7 14.7 130.3 0.0369 67.1 0.726 -22.6\n"
       "300 0.504 -108.7 11.9 118.2 0.0463 63.1 0.648 -25.9\n");
   DataSet dat;
-  program::readTextDataInto(
+  formats::readTextDataInto(
       " 2 , 8 , 10\r\n 200\r\n .547,-87.7\r\n .0369, 67.1\r\n 14.7, 130.3\r\n .726,-22.6\r\n"
       " 300\r\n .504,-108.7\r\n .0463, 63.1\r\n 11.9, 118.2\r\n .648,-25.9\r\n",
       dat);
@@ -235,7 +238,7 @@ TEST(TouchstoneRead, ADeviceReadsTheSameFromATouchstoneAndATextDataFile) {
   // An angle of eight digits or more is taken at its full precision: the
   // single nearest to -87.7 x 0.0174532 lies one unit away from the product
   // of the single -87.7 with it.
-  const auto longer = program::readTouchstone("# MHz\n100 0.5 -87.700000 1 0 1 0 0.5 0\n");
+  const auto longer = formats::readTouchstone("# MHz\n100 0.5 -87.700000 1 0 1 0 0.5 0\n");
   ASSERT_TRUE(longer.file);
   const Single exact(static_cast<float>(-87.7 * static_cast<double>(core::kDegToRad.value())));
   EXPECT_EQ(longer.file->points[0].s11Ang.bits(), exact.bits());
@@ -272,8 +275,8 @@ TEST(TouchstoneRead, NoiseParametersInTheirUnits) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto read = program::readTouchstone(c.file);
-    ASSERT_TRUE(read.file) << program::describe(read.error);
+    const auto read = formats::readTouchstone(c.file);
+    ASSERT_TRUE(read.file) << formats::describe(read.error);
     const auto& noise = read.file->noise;
     ASSERT_EQ(noise.size(), c.noise.size());
     for (std::size_t i = 0; i < noise.size(); ++i) {
@@ -336,6 +339,15 @@ TEST(TouchstoneRead, BadFilesNameTheLineAndWhatIsWrong) {
        "[Network Data]\n200 0.5 -60 4 100 0.05 40 0.6 -30\n100 0.5 -60 4 100 0.05 40 0.6 -30\n",
        8, "below the one before"},
       {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Mixed-Mode Order] D1,2 C1,2\n", 4, "mixed-mode"},
+      {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Matrix Format] diagonal\n", 4,
+       "[Matrix Format] is Full, Lower or Upper, not \"diagonal\""},
+      {"[Version] 2.0\n[End Information]\n", 2, "[End Information] without [Begin Information]"},
+      {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Number of Frequencies] 1\n"
+       "[Network Data]\n100 0.5 -60 4 100 0.05 40 0.6 -30\n[Number of Ports] 2\n",
+       8, "[Number of Ports] must come before [Network Data]"},
+      {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Number of Frequencies] 1\n"
+       "[Network Data]\n100 0.5 -60 4 100 0.05 40 0.6 -30\n[Frequencies]\n",
+       8, "[Frequencies] must come before [Network Data]"},
       {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Reference] 50\n[Network Data]\n", 4, "[Reference] needs two"},
       {"[Version] 2.0\n# MHz\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Number of Frequencies] 1\n"
        "[Network Data]\n100 0.5 -60 4 100\n[Noise Data]\n",
@@ -352,7 +364,7 @@ TEST(TouchstoneRead, BadFilesNameTheLineAndWhatIsWrong) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto read = program::readTouchstone(c.file);
+    const auto read = formats::readTouchstone(c.file);
     ASSERT_FALSE(read.file);
     EXPECT_EQ(read.error.line, c.line) << read.error.reason;
     EXPECT_NE(read.error.reason.find(c.reason), std::string::npos) << read.error.reason;
@@ -405,7 +417,7 @@ TEST(TouchstoneWrite, VersionOneOneInMegahertzWithItsHeader) {
       "! Noise parameters: MHz, Fmin (dB), |Gopt|, <Gopt (degrees), Rn / 50 ohms\r\n" +
       // 20 ohms is 0.4 of 50.
       columns({"100", "1.5", "0.3", "45", "0.4"});
-  EXPECT_EQ(program::touchstoneFileBytes(d, "02-03-1992", "14:05:09"), expected);
+  EXPECT_EQ(formats::touchstoneFileBytes(d, "02-03-1992", "14:05:09"), expected);
 }
 
 TEST(TouchstoneWrite, NoNameCanOpenALineOfItsOwn) {
@@ -413,9 +425,9 @@ TEST(TouchstoneWrite, NoNameCanOpenALineOfItsOwn) {
   d.pointCount = 1;
   d.points[1] = pointDeg(100, 0.5f, -60, 0.05f, 40, 4, 100, 0.6f, -30);
   d.fileName = "x\r\n# GHz Y RI R 1\n.s2p";
-  const auto read = program::readTouchstone(program::touchstoneFileBytes(d, "", ""));
+  const auto read = formats::readTouchstone(formats::touchstoneFileBytes(d, "", ""));
   ASSERT_TRUE(read.file);
-  EXPECT_EQ(read.file->origin.parameter, program::NetworkParameter::S);
+  EXPECT_EQ(read.file->origin.parameter, formats::NetworkParameter::S);
   EXPECT_EQ(read.file->points[0].frequency, Single(100));
 }
 
@@ -424,20 +436,20 @@ TEST(TouchstoneWrite, RefusedForOtherThanSParametersAndForARepeatedFrequency) {
   d.pointCount = 2;
   d.points[1] = pointDeg(100, 0.5f, -60, 0.05f, 40, 4, 100, 0.6f, -30);
   d.points[2] = pointDeg(200, 0.5f, -60, 0.05f, 40, 4, 100, 0.6f, -30);
-  EXPECT_FALSE(program::touchstoneWriteRefusal(d));
+  EXPECT_FALSE(formats::touchstoneWriteRefusal(d));
   const std::pair<SlotContent, const char*> forms[] = {{SlotContent::Y, "YtoS"},
                                                        {SlotContent::Z, "ZtoS"},
                                                        {SlotContent::Abcd, "ABCDtoS"},
                                                        {SlotContent::Unknown, "no longer S-parameters"}};
   for (const auto& [holds, word] : forms) {
     d.holds = holds;
-    const auto why = program::touchstoneWriteRefusal(d);
+    const auto why = formats::touchstoneWriteRefusal(d);
     ASSERT_TRUE(why);
     EXPECT_NE(why->find(word), std::string::npos) << *why;
   }
   d.holds = SlotContent::S;
   d.points[2].frequency = 100;
-  const auto why = program::touchstoneWriteRefusal(d);
+  const auto why = formats::touchstoneWriteRefusal(d);
   ASSERT_TRUE(why);
   EXPECT_NE(why->find("100 MHz comes twice"), std::string::npos) << *why;
 }
@@ -491,8 +503,8 @@ TEST(TouchstoneWrite, WrittenAndReadBackBitForBit) {
       d.points[4].s22Mag = std::numeric_limits<float>::denorm_min();
       d.noise[0].rnOhms = 0;
     }
-    const auto read = program::readTouchstone(program::touchstoneFileBytes(d, "06-13-2024", "12:00:00"));
-    ASSERT_TRUE(read.file) << program::describe(read.error);
+    const auto read = formats::readTouchstone(formats::touchstoneFileBytes(d, "06-13-2024", "12:00:00"));
+    ASSERT_TRUE(read.file) << formats::describe(read.error);
     ASSERT_EQ(read.file->points.size(), static_cast<std::size_t>(DataSet::kCapacity));
     for (std::size_t i = 0; i < read.file->points.size(); ++i) expectSameBits(read.file->points[i], d.points[i + 1], i);
     ASSERT_EQ(read.file->noise.size(), d.noise.size());
@@ -512,12 +524,12 @@ TEST(TouchstoneWrite, NoiseAboveTheLastFrequencyIsLeftOut) {
   d.pointCount = 1;
   d.points[1] = pointDeg(100, 0.5f, -60, 0.05f, 40, 4, 100, 0.6f, -30);
   d.noise = {{500, 1, 0.5f, 0, 20}};
-  EXPECT_FALSE(program::touchstoneNoiseFits(d));
-  const auto read = program::readTouchstone(program::touchstoneFileBytes(d, "", ""));
+  EXPECT_FALSE(formats::touchstoneNoiseFits(d));
+  const auto read = formats::readTouchstone(formats::touchstoneFileBytes(d, "", ""));
   ASSERT_TRUE(read.file);
   EXPECT_TRUE(read.file->noise.empty());
   d.noise[0].frequency = 100;
-  EXPECT_TRUE(program::touchstoneNoiseFits(d));
+  EXPECT_TRUE(formats::touchstoneNoiseFits(d));
 }
 
 // ---------------------------------------------------------------- thinning
@@ -525,7 +537,7 @@ TEST(TouchstoneWrite, NoiseAboveTheLastFrequencyIsLeftOut) {
 TEST(Thinning, EvenlySpacedFirstAndLastKept) {
   // 1601 points to 400: the step is 1600 / 399 = 4.0100; k = 100 falls at
   // 401.00, k = 200 at 802.01, k = 399 at 1600.
-  const auto big = program::evenlySpaced(1601, 400);
+  const auto big = formats::evenlySpaced(1601, 400);
   ASSERT_EQ(big.size(), 400u);
   EXPECT_EQ(big[0], 0u);
   EXPECT_EQ(big[1], 4u);
@@ -534,24 +546,24 @@ TEST(Thinning, EvenlySpacedFirstAndLastKept) {
   EXPECT_EQ(big[399], 1600u);
   // 401 to 400: the step 400 / 399 = 1.0025 skips one point, at k = 200
   // (200.50 rounds up to 201).
-  const auto one = program::evenlySpaced(401, 400);
+  const auto one = formats::evenlySpaced(401, 400);
   ASSERT_EQ(one.size(), 400u);
   EXPECT_EQ(one[199], 199u);
   EXPECT_EQ(one[200], 201u);
   EXPECT_EQ(one[399], 400u);
   for (const auto* v : {&big, &one}) EXPECT_TRUE(std::adjacent_find(v->begin(), v->end()) == v->end());
-  EXPECT_EQ(program::evenlySpaced(3, 400), (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(formats::evenlySpaced(3, 400), (std::vector<std::size_t>{0, 1, 2}));
 }
 
 TEST(Thinning, ABandKeepsItsFrequenciesInclusive) {
   std::vector<FrequencyPoint> points(5);
   for (std::size_t i = 0; i < points.size(); ++i) points[i].frequency = Single(static_cast<int>(100 * (i + 1)));
-  EXPECT_EQ(program::inBand(points, 200, 400), (std::vector<std::size_t>{1, 2, 3}));
-  EXPECT_TRUE(program::inBand(points, 10, 99).empty());
+  EXPECT_EQ(formats::inBand(points, 200, 400), (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_TRUE(formats::inBand(points, 10, 99).empty());
 }
 
 TEST(Thinning, TakenIntoTheDataSetWithoutBias) {
-  const auto read = program::readTouchstone(
+  const auto read = formats::readTouchstone(
       "# MHz\n100 .5 0 2 0 .1 0 .5 0\n200 .4 0 2 0 .1 0 .5 0\n"
       "300 .3 0 2 0 .1 0 .5 0\n");
   ASSERT_TRUE(read.file);
@@ -560,7 +572,7 @@ TEST(Thinning, TakenIntoTheDataSetWithoutBias) {
   d.pointCount = 3;
   d.points[3].frequency = 999;  // above the new count: stays
   d.holds = SlotContent::Y;
-  program::takeTouchstone(*read.file, {0, 2}, {}, "A.s2p", d);
+  formats::takeTouchstone(*read.file, {0, 2}, {}, "A.s2p", d);
   EXPECT_EQ(d.pointCount, Single(2));
   EXPECT_EQ(d.points[1].frequency, Single(100));
   EXPECT_EQ(d.points[2].frequency, Single(300));
@@ -573,7 +585,7 @@ TEST(Thinning, TakenIntoTheDataSetWithoutBias) {
 // ------------------------------------------------------------- recognition
 
 TEST(DataFileKind, ToldApartByContent) {
-  using program::DataFileKind;
+  using formats::DataFileKind;
   const std::pair<std::string, DataFileKind> cases[] = {
       {" 2 , 8 , 10\r\n 100\r\n .5,-60\r\n", DataFileKind::Text},
       {"2\n8\n10\n100\n.5\n-60\n", DataFileKind::Text},  // one field a line
@@ -584,7 +596,7 @@ TEST(DataFileKind, ToldApartByContent) {
       {"1 .5 -60 4 100 .05 40 .6 -30\n", DataFileKind::Touchstone},  // no option line at all
       {"", DataFileKind::Text},
   };
-  for (const auto& [bytes, kind] : cases) EXPECT_EQ(program::recogniseDataFile(bytes), kind) << bytes;
+  for (const auto& [bytes, kind] : cases) EXPECT_EQ(formats::recogniseDataFile(bytes), kind) << bytes;
 }
 
 // ------------------------------------------------------- the start file

@@ -1,16 +1,20 @@
 // The complex helpers and the S, Z, Y and ABCD conversions, checked against
 // an independent double-precision computation of the textbook relations,
-// round trips, and devices solved by hand.
+// round trips, and devices solved by hand; the network algebra and the
+// renormalisation in both precisions, on networks solved by hand.
 #include <gtest/gtest.h>
 
 #include "example_devices.h"
 #include "test_support.h"
 
 #include <cmath>
+#include <complex>
 #include <functional>
 
 #include "twoport/complex.h"
 #include "twoport/conversions.h"
+#include "twoport/network.h"
+#include "twoport/renormalise.h"
 
 using core::FailureKind;
 using core::Polar;
@@ -191,28 +195,136 @@ TEST(Conversions, ZeroRealPartsAndZeroS21Fault) {
   for (const auto& c : cases) EXPECT_EQ(failureOf(c.op), FailureKind::DivisionByZero) << c.what;
 }
 
-}  // namespace
+// ----------------------------------------------------- the network algebra
 
-// The complex type of the newer calculations: products and quotients worked
-// out by hand, the quadrant of arg, and division by zero faulting.
-TEST(Complex, HandWorkedValues) {
-  const Complex a{3, 4}, b{1, -2};
-  EXPECT_EQ(a * b, (Complex{11, -2}));           // (3 + 4j)(1 - 2j) = 3 - 6j + 4j + 8
-  EXPECT_EQ(a / b, (Complex{-1, 2}));            // (3 + 4j)(1 + 2j) / 5 = (-5 + 10j) / 5
-  EXPECT_EQ(abs(a), Single(5));
-  EXPECT_EQ(norm(b), Single(5));
-  EXPECT_EQ(conj(a), (Complex{3, -4}));
-  const struct {
-    Complex z;
-    double angle;
-  } kArgs[] = {
-      {{0, 1}, 1.5707963267948966},    // a pure reactance: no fault
-      {{0, -1}, -1.5707963267948966},
-      {{-1, 0}, 3.141592653589793},
-      {{-1, -1}, -2.356194490192345},  // third quadrant
-      {{0, 0}, 0},
+// Four S-parameters given as real and imaginary parts.
+struct RectS {
+  double s11re, s11im, s12re, s12im, s21re, s21im, s22re, s22im;
+};
+
+template <class C>
+BasicSMatrix<C> sOf(const RectS& r) {
+  using R = RealOf<C>;
+  const auto value = [](double re, double im) {
+    if constexpr (std::is_same_v<R, double>) {
+      return C(re, im);
+    } else {
+      return C{Single(static_cast<float>(re)), Single(static_cast<float>(im))};
+    }
   };
-  for (const auto& c : kArgs)
-    EXPECT_FLOAT_EQ(arg(c.z).value(), static_cast<float>(c.angle)) << c.z.re << " " << c.z.im;
-  EXPECT_EQ(failureOf([&] { (void)(a / Complex{0, 0}); }), FailureKind::DivisionByZero);
+  return {value(r.s11re, r.s11im), value(r.s12re, r.s12im), value(r.s21re, r.s21im), value(r.s22re, r.s22im)};
 }
+
+double valueOf(Single v) { return v.value(); }
+double valueOf(double v) { return v; }
+
+// The stability figures of devices worked out by hand:
+//   A  S11 = 0.5, S12 = 0.1, S21 = 2, S22 = 0: Delta = -0.2,
+//      K = (1 - 0.25 + 0.04) / 0.4 = 1.975,
+//      mu  = 0.75 / (|0 + 0.2 x 0.5| + 0.2) = 2.5,
+//      mu' = 1 / (|0.5 - 0| + 0.2) = 1 / 0.7;
+//   B  S11 = j0.6, S12 = 0.2, S21 = j, S22 = -0.5: S12 S21 = j0.2,
+//      Delta = -j0.3 - j0.2 = -j0.5, K = (1 - 0.36 - 0.25 + 0.25) / 0.4 = 1.6,
+//      mu  = 0.64 / (|-0.5 - (-j0.5)(-j0.6)| + 0.2) = 0.64 / 0.4 = 1.6,
+//      mu' = 0.75 / (|j0.6 - (-j0.5)(-0.5)| + 0.2) = 0.75 / 0.55;
+//   C  a unilateral device, S12 = 0, S11 = 0.6, S22 = 0.8: mu and mu' are
+//      1 / |S22| and 1 / |S11| ((1 - |Saa|^2) / (|Sbb| (1 - |Saa|^2))), and
+//      K, over |S12 S21| = 0, has no value.
+struct StabilityCase {
+  const char* name;
+  RectS s;
+  double deltaMag, k, mu, muPrime;
+};
+constexpr StabilityCase kStabilityCases[] = {
+    {"A", {0.5, 0, 0.1, 0, 2, 0, 0, 0}, 0.2, 1.975, 2.5, 1 / 0.7},
+    {"B", {0, 0.6, 0.2, 0, 0, 1, -0.5, 0}, 0.5, 1.6, 1.6, 0.75 / 0.55},
+    {"C", {0.6, 0, 0, 0, 3, 0, 0.8, 0}, 0.48, 0, 1.25, 1 / 0.6},
+};
+
+template <class C>
+void expectStability(double tolerance) {
+  for (const auto& c : kStabilityCases) {
+    SCOPED_TRACE(c.name);
+    const BasicSMatrix<C> s = sOf<C>(c.s);
+    EXPECT_NEAR(valueOf(deltaMagnitude(s)), c.deltaMag, tolerance);
+    EXPECT_NEAR(valueOf(muFactor(s)), c.mu, tolerance);
+    EXPECT_NEAR(valueOf(muPrimeFactor(s)), c.muPrime, tolerance);
+    if (c.k != 0) {
+      EXPECT_NEAR(valueOf(rollettK(s)), c.k, tolerance);
+    }
+  }
+}
+
+TEST(Network, StabilityFiguresInBothPrecisions) {
+  expectStability<Complex>(2e-6);
+  expectStability<ComplexD>(1e-12);
+}
+
+// Pozar, Microwave Engineering, Example 11.1: the HFET-102 at 2 GHz, with
+// |Delta| = 0.696, K = 0.607 and mu = 0.86 published; mu' = 0.933 from the
+// textbook formula in double precision. Both Edwards-Sinsky factors below 1:
+// only conditionally stable, as K < 1 says.
+TEST(Network, PublishedDeviceFromPolarValues) {
+  const PolarSet hfet = testing_support::polarSetOf({0.894f, -60.6f, 0.020f, 62.4f, 3.122f, 123.6f, 0.781f, -27.6f});
+  const SMatrix s = sMatrixFromPolar(hfet);
+  const SMatrixD d = sMatrixFromPolar<ComplexD>(hfet);
+  EXPECT_NEAR(deltaMagnitude(s).value(), 0.696, 5e-4);
+  EXPECT_NEAR(rollettK(s).value(), 0.607, 5e-4);
+  EXPECT_NEAR(muFactor(s).value(), 0.863, 5e-4);
+  EXPECT_NEAR(muPrimeFactor(s).value(), 0.933, 5e-4);
+  EXPECT_NEAR(muPrimeFactor(d), muPrimeFactor(s).value(), 1e-6);
+  EXPECT_NEAR(rollettK(d), rollettK(s).value(), 1e-5);
+}
+
+// A shunt resistor of 50 ohms between the ports: Z = [50 50; 50 50],
+// S11 = S22 = -Z0 / (2R + Z0) = -1/3, S12 = S21 = 2R / (2R + Z0) = 2/3.
+// A series resistor of 50 ohms: Y = [1 -1; -1 1] / 50,
+// S11 = S22 = R / (R + 2 Z0) = 1/3, S12 = S21 = 2 Z0 / (R + 2 Z0) = 2/3.
+TEST(Renormalise, ZAndYOfResistorsToS) {
+  const Matrix2<ComplexD> z{50.0, 50.0, 50.0, 50.0};
+  const Matrix2<ComplexD> y{0.02, -0.02, -0.02, 0.02};
+  const auto fromZ = sFromZ(z);
+  const auto fromY = sFromY(y);
+  ASSERT_TRUE(fromZ && fromY);
+  EXPECT_NEAR(std::abs(fromZ->m11 - ComplexD(-1.0 / 3)), 0, 1e-15);
+  EXPECT_NEAR(std::abs(fromZ->m21 - ComplexD(2.0 / 3)), 0, 1e-15);
+  EXPECT_NEAR(std::abs(fromZ->m22 - ComplexD(-1.0 / 3)), 0, 1e-15);
+  EXPECT_NEAR(std::abs(fromY->m11 - ComplexD(1.0 / 3)), 0, 1e-15);
+  EXPECT_NEAR(std::abs(fromY->m12 - ComplexD(2.0 / 3)), 0, 1e-15);
+  // The same algebra in checked singles.
+  const auto single = sFromZ(Matrix2<Complex>{{50, 0}, {50, 0}, {50, 0}, {50, 0}});
+  ASSERT_TRUE(single);
+  EXPECT_NEAR(single->m12.re.value(), 2.0 / 3, 1e-7);
+  // Z = -Z0 I makes z + I zero: there are no S-parameters to give.
+  EXPECT_FALSE(sFromZ(Matrix2<ComplexD>{-50.0, 0.0, 0.0, -50.0}));
+}
+
+// Port terminations referred to 100 and 25 ohms: a matched port at 100 ohms
+// reflects (100 - 50) / (100 + 50) = 1/3 at 50, at 25 ohms -1/3; a thru is
+// a thru at any reference; a short stays a short.
+TEST(Renormalise, OtherReferencesTo50Ohms) {
+  const auto terminations = renormalised(Matrix2<ComplexD>{0.0, 0.0, 0.0, 0.0}, 100.0, 25.0);
+  ASSERT_TRUE(terminations);
+  EXPECT_NEAR(std::abs(terminations->m11 - ComplexD(1.0 / 3)), 0, 1e-15);
+  EXPECT_NEAR(std::abs(terminations->m22 - ComplexD(-1.0 / 3)), 0, 1e-15);
+  EXPECT_EQ(terminations->m21, ComplexD(0.0));
+  const auto thru = renormalised(Matrix2<ComplexD>{0.0, 1.0, 1.0, 0.0}, 25.0, 25.0);
+  ASSERT_TRUE(thru);
+  EXPECT_NEAR(std::abs(thru->m11), 0, 1e-15);
+  EXPECT_NEAR(std::abs(thru->m21 - ComplexD(1.0)), 0, 1e-15);
+  EXPECT_NEAR(std::abs(reflectionRenormalised(ComplexD(0.0), 100.0) - ComplexD(1.0 / 3)), 0, 1e-15);
+  EXPECT_EQ(reflectionRenormalised(ComplexD(-1.0), 75.0), ComplexD(-1.0));
+}
+
+// A real operand acts on the real part alone, in both complex types: the
+// imaginary part of 1 - (1 + j0) is -0 in each.
+TEST(Network, MixedOperandsAsStdComplex) {
+  const Complex a = Single(1) - Complex{1, 0};
+  const ComplexD b = 1.0 - ComplexD(1.0, 0.0);
+  EXPECT_EQ(std::signbit(a.im.value()), std::signbit(b.imag()));
+  EXPECT_TRUE(std::signbit(a.im.value()));
+  const Complex c = Complex{2, -3} * Single(2) + Single(1);
+  EXPECT_EQ(c, (Complex{5, -6}));
+}
+
+}  // namespace

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "winrt/library_source.h"
+#include "screen_source/library_source.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "screen_source/library_source.h"
 #include "winrt/library.h"
-#include "winrt/library_source.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

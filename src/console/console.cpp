@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/failure.h"
+#include "pc/colours.h"
 
 namespace console {
 
@@ -10,6 +11,16 @@ using core::FailureKind;
 using core::RuntimeFailure;
 
 // ---------------------------------------------------------------- ScreenOut
+
+namespace {
+
+// Text in the graphics modes is bright white on black.
+std::uint8_t textAttribute(const pc::Display& display) {
+  return display.graphics() ? pc::colour::attribute(pc::colour::kBrightWhite, pc::colour::kBlack)
+                            : pc::colour::kPlainText;
+}
+
+}  // namespace
 
 int ScreenOut::position() const { return pendingWrap_ ? kWidth + 1 : display_.cursorCol() + 1; }
 
@@ -30,8 +41,7 @@ void ScreenOut::newline() {
 void ScreenOut::emit(std::uint8_t ch) {
   if (pendingWrap_) newline();
   const int row = display_.cursorRow(), col = display_.cursorCol();
-  // Text in the graphics modes is bright white on black.
-  display_.write(row, col, ch, display_.graphics() ? 0x0F : 0x07);
+  display_.write(row, col, ch, textAttribute(display_));
   if (col + 1 >= kWidth) {
     pendingWrap_ = true;
   } else {
@@ -49,7 +59,7 @@ void ScreenOut::backspace() {
     --row;
     col = kWidth - 1;
   }
-  display_.poke(row, col, ' ', display_.graphics() ? 0x0F : 0x07);
+  display_.poke(row, col, ' ', textAttribute(display_));
   display_.setCursor(row, col);
 }
 
@@ -99,7 +109,7 @@ void Console::sendWindowCommand(std::string_view command) {
     call.ah = 0x09;
     call.al = static_cast<std::uint8_t>(c);
     call.bh = 0;
-    call.bl = 0x07;
+    call.bl = pc::colour::kPlainText;
     call.cx = 1;
     machine_.video.call(call);
   }

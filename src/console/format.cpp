@@ -108,6 +108,12 @@ std::string freeFormat(Single value) {
   return out;
 }
 
+std::string plainNumber(Single v) {
+  std::string t = freeFormat(v);
+  if (!t.empty() && t.front() == ' ') t.erase(0, 1);
+  return t;
+}
+
 std::string formatUsing(std::string_view tmpl, Single value) {
   const float v = value.value();
   const bool exponentForm = tmpl.size() >= 4 && tmpl.substr(tmpl.size() - 4) == "^^^^";

@@ -25,6 +25,11 @@ using core::Single;
 // " .55", " 1.234568E+07". This is also the number-to-text rule.
 std::string freeFormat(Single v);
 
+// The number-to-text rule without the blank of a positive number's sign
+// position, for a number set in running text: "50", "-2.5", ".55",
+// "1.234568E+07".
+std::string plainNumber(Single v);
+
 // One field of a PRINT USING template such as "#####.#" or "##.##^^^^".
 std::string formatUsing(std::string_view tmpl, Single v);
 

@@ -10,7 +10,9 @@
 // read, so a failed read never loses it.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/program.h"
 
@@ -27,6 +29,11 @@ bool dataSetMissing(Program& p);
 void readRecordDataFile(Program& p);
 // Data-menu "s": the data set as a .DAT text file.
 void writeTextDataFile(Program& p);
+// The name a save answer gives: the first 8 characters and ".DAT". No name
+// (nullopt) when the answer ends in a three-letter extension, which the user
+// is asked to leave off (an answer shorter than four characters is tested on
+// its first character), or when those 8 characters are empty or blank.
+std::optional<std::string> saveFileName(std::string_view answer);
 // Data-menu "ts": a Touchstone file of the folder (.s2p, .ts). A file that
 // cannot be read leaves the data set as it was.
 void readTouchstoneFile(Program& p);

@@ -2,13 +2,28 @@
 #include <optional>
 #include <utility>
 
-#include "dataset/data_files.h"
 #include "dataset/dataset.h"
+#include "formats/dat_files.h"
 #include "shell/flow.h"
 
 namespace program {
 
 using console::AfterInput;
+using formats::readRecordDataInto;
+using formats::readTextDataInto;
+using formats::textDataFileBytes;
+
+std::optional<std::string> saveFileName(std::string_view answer) {
+  // The classic test looked at the fourth character from the end, which for
+  // a short answer is its first.
+  const std::size_t at = answer.size() >= 4 ? answer.size() - 4 : 0;
+  if (at < answer.size() && answer[at] == '.') return std::nullopt;
+  // No name at all (an empty answer, or blanks in quotes) would save a file
+  // called ".DAT", which the file list never shows, or " .DAT".
+  const std::string_view kept = answer.substr(0, 8);
+  if (kept.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
+  return std::string(kept) + ".DAT";
+}
 
 void requireDataSet(Program& p) {
   p.con.cls();

@@ -4,30 +4,29 @@
 #include <fstream>
 #include <sstream>
 
-#include "dataset/data_files.h"
-#include "dataset/touchstone.h"
+#include "dataset/failure_words.h"
+#include "formats/dat_files.h"
+#include "formats/recognise.h"
+#include "formats/touchstone.h"
+#include "formats/touchstone_take.h"
 
 namespace program {
+
+using formats::DataFileKind;
+using formats::evenlySpaced;
+using formats::kMaxDataFileBytes;
+using formats::readRecordDataInto;
+using formats::readTextDataInto;
+using formats::readTouchstone;
+using formats::recogniseDataFile;
+using formats::takeTouchstone;
+using formats::TouchstoneRead;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kWithout = "; starting without a data set";
-
-// What a failure of the classic readers means for a file read whole.
-std::string reasonOf(const core::RuntimeFailure& f) {
-  switch (f.kind()) {
-    case core::FailureKind::SubscriptOutOfRange:
-      return "its count is above 400 points";
-    case core::FailureKind::InputPastEnd:
-      return "it ends before its last point";
-    case core::FailureKind::Overflow:
-      return "a number is beyond single precision";
-    default:
-      return core::failureName(f.kind());
-  }
-}
 
 }  // namespace
 
@@ -78,7 +77,7 @@ StartFile readStartFile(const std::string& path) {
           readRecordDataInto(bytes, data);
         }
       } catch (const core::RuntimeFailure& f) {
-        note(std::string(text ? "text data file: " : "record data file: ") + reasonOf(f) + kWithout);
+        note(std::string(text ? "text data file: " : "record data file: ") + dataFileFailureWords(f.kind()) + kWithout);
         return out;
       }
       if (!data.loaded()) {

@@ -14,11 +14,31 @@
 #include <vector>
 
 #include "dataset/dataset.h"
-#include "dataset/touchstone.h"
+#include "dataset/failure_words.h"
+#include "formats/recognise.h"
+#include "formats/touchstone.h"
+#include "formats/touchstone_take.h"
+#include "formats/touchstone_write.h"
+#include "shell/screen_pager.h"
 
 namespace program {
 
 using console::AfterInput;
+using console::plainNumber;
+using formats::evenlySpaced;
+using formats::inBand;
+using formats::kMaxDataFileBytes;
+using formats::NetworkParameter;
+using formats::PairFormat;
+using formats::readTouchstone;
+using formats::takeTouchstone;
+using formats::touchstoneFileBytes;
+using formats::touchstoneNoiseFits;
+using formats::touchstoneWriteRefusal;
+using formats::TouchstoneError;
+using formats::TouchstoneFile;
+using formats::TouchstoneOrigin;
+using formats::TouchstoneRead;
 
 namespace {
 
@@ -61,26 +81,6 @@ void waitForMenu(Program& p) {
   p.screen().line("Press any key for the data menu.");
   p.con.waitKey();
   p.con.cls();
-}
-
-std::string mhz(Single v) {
-  std::string t = console::freeFormat(v);
-  if (!t.empty() && t.front() == ' ') t.erase(0, 1);
-  return t;
-}
-
-// What a failure of the disk means here.
-std::string diskReason(const core::RuntimeFailure& f) {
-  switch (f.kind()) {
-    case core::FailureKind::FileNotFound:
-      return "there is no such file";
-    case core::FailureKind::BadFileName:
-      return "it leads outside this folder, or is no file name here";
-    case core::FailureKind::DiskFull:
-      return "the disk is full";
-    default:
-      return "the disk could not read or write it";
-  }
 }
 
 // ------------------------------------------------------------- the list
@@ -133,8 +133,8 @@ void showTouchstoneFiles(Program& p) {
       } else {
         const auto& pts = read.file->points;
         rightAligned(row, std::to_string(pts.size()), 13);
-        rightAligned(row, mhz(pts.front().frequency), 14);
-        rightAligned(row, mhz(pts.back().frequency), 14);
+        rightAligned(row, plainNumber(pts.front().frequency), 14);
+        rightAligned(row, plainNumber(pts.back().frequency), 14);
       }
     } catch (const core::RuntimeFailure&) {
       row += "  cannot be read";
@@ -142,7 +142,7 @@ void showTouchstoneFiles(Program& p) {
     out.line(row);
     // A page at a time, as the data set's listing.
     if (++rows >= 16 && &name != &names.back()) {
-      (void)p.con.inputText("Press RETURN to continue...");
+      (void)p.con.inputText(kPressReturn);
       rows = 0;
     }
   }
@@ -160,7 +160,7 @@ std::optional<std::string> touchstoneFileNamed(Program& p, const std::string& ty
     try {
       if (const auto found = p.machine.disk.findByOwnName(name)) return found->filename().string();
     } catch (const core::RuntimeFailure& f) {
-      p.screen().line(name + ": " + diskReason(f) + ".");
+      p.screen().line(name + ": " + diskFailureWords(f.kind()) + ".");
       return std::nullopt;
     }
   }
@@ -190,8 +190,8 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
   auto& out = p.screen();
   const auto& pts = file.points;
   p.con.cls();
-  out.line(name, " holds ", std::to_string(pts.size()), " frequencies, ", mhz(pts.front().frequency), " to ",
-           mhz(pts.back().frequency), " MHz;");
+  out.line(name, " holds ", std::to_string(pts.size()), " frequencies, ", plainNumber(pts.front().frequency), " to ",
+           plainNumber(pts.back().frequency), " MHz;");
   out.line("a data set takes ", std::to_string(DataSet::kCapacity), " at most.");
   out.newline();
   out.line("  e  keep 400 of them, evenly spaced, the first and the last among them");
@@ -215,7 +215,7 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
     const auto band = p.con.inputNumbers("Band: lowest and highest frequency (MHz)", 2);
     const auto inside = inBand(pts, band[0], band[1]);
     if (inside.empty()) {
-      out.line("No frequency of the file lies from ", mhz(band[0]), " to ", mhz(band[1]), " MHz.");
+      out.line("No frequency of the file lies from ", plainNumber(band[0]), " to ", plainNumber(band[1]), " MHz.");
       continue;
     }
     for (const std::size_t k : evenlySpaced(inside.size(), DataSet::kCapacity)) choice.points.push_back(inside[k]);
@@ -250,7 +250,7 @@ const char* formatName(PairFormat format) {
   return "real and imaginary parts";
 }
 
-std::string ohms(double r) { return mhz(Single(static_cast<float>(r))) + " ohms"; }
+std::string ohms(double r) { return plainNumber(Single(static_cast<float>(r))) + " ohms"; }
 
 std::string referenceText(const TouchstoneOrigin& origin) {
   const double r1 = origin.referenceOhms[0], r2 = origin.referenceOhms[1];
@@ -272,8 +272,8 @@ void showSummary(Program& p, const std::string& name, const TouchstoneFile& file
   out.newline();
   std::string frequencies = std::to_string(choice.points.size());
   if (choice.thinned) frequencies += " of the file's " + std::to_string(file.points.size());
-  frequencies += ", " + mhz(d.point(1).frequency) + " to " +
-                 mhz(d.point(static_cast<int>(choice.points.size())).frequency) + " MHz";
+  frequencies += ", " + plainNumber(d.point(1).frequency) + " to " +
+                 plainNumber(d.point(static_cast<int>(choice.points.size())).frequency) + " MHz";
   out.line("Frequencies    ", frequencies);
   out.line("Came in as     ", parameterName(o.parameter), ", ", formatName(o.format), ", frequencies in ",
            o.frequencyUnit);
@@ -306,7 +306,7 @@ void readTouchstoneFile(Program& p) {
     try {
       bytes = p.machine.disk.readByOwnName(*name, kMaxDataFileBytes);
     } catch (const core::RuntimeFailure& f) {
-      p.screen().line(*name + ": " + diskReason(f) + ".");
+      p.screen().line(*name + ": " + diskFailureWords(f.kind()) + ".");
       continue;
     }
     if (!bytes) {
@@ -374,7 +374,7 @@ void writeTouchstoneFile(Program& p) {
       }
       p.machine.disk.writeByOwnName(name, touchstoneFileBytes(p.data, con.dateText(), con.timeText()));
     } catch (const core::RuntimeFailure& f) {
-      out.line(name, " was not written: ", diskReason(f), ".");
+      out.line(name, " was not written: ", diskFailureWords(f.kind()), ".");
       continue;
     }
     con.cls();

@@ -11,7 +11,9 @@
 #include "design/response_screens.h"
 #include "pc/colours.h"
 #include "shell/flow.h"
+#include "shell/screen_pager.h"
 #include "smith/smith.h"
+#include "twoport/parameters.h"
 
 namespace program {
 
@@ -103,8 +105,7 @@ Next summary(Program& p) {
   stabilityFigureLines(p, out);
   out.newline();
   designResultLines(p, out);
-  p.con.locate(23, 1);
-  (void)p.con.inputText("Press RETURN to continue...");
+  pauseAtFoot(p);
   return Next{endMenu};
 }
 
@@ -162,22 +163,20 @@ void showAmplifierNetworks(Program& p) {
   const auto& s = p.design;
   m.matchLoadR = s.loadR;
   m.matchLoadX = -s.loadX;
-  m.matchSourceR = 50;
+  m.matchSourceR = twoport::kReferenceOhms<Single>;
   m.matchSourceX = 0;
   m.keepSource = false;
   p.con.cls();
   calledOperation(p, [&] { showNetworks(p); });
-  p.con.locate(23, 1);
-  (void)p.con.inputText("Press RETURN to continue...");
+  pauseAtFoot(p);
 
   m.matchLoadR = core::realPart(s.matchImpedanceMag, s.matchImpedanceAng);
   m.matchLoadX = -core::imagPart(s.matchImpedanceMag, s.matchImpedanceAng);
-  m.matchSourceR = 50;
+  m.matchSourceR = twoport::kReferenceOhms<Single>;
   m.matchSourceX = 0;
   m.keepSource = true;
   calledOperation(p, [&] { showNetworks(p); });
-  p.con.locate(23, 1);
-  (void)p.con.inputText("Press RETURN to continue...");
+  pauseAtFoot(p);
 }
 
 Next desiredGainAfterAnalysis(Program& p) {

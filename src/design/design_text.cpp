@@ -1,5 +1,6 @@
 #include "design/design_text.h"
 
+#include "core/frequency.h"
 #include "core/polar.h"
 #include "design/circles.h"
 #include "design/stability.h"
@@ -23,7 +24,7 @@ void reportHeadingLines(const Program& p, console::LineOutput& out, std::string_
   out.line("S22=", d.s22Mag, " at ", d.s22Ang * kRadToDeg, " deg");
   out.line("S12=", d.s12Mag, " at ", d.s12Ang * kRadToDeg, " deg");
   out.line("S21=", d.s21Mag, " at ", d.s21Ang * kRadToDeg, " deg");
-  out.line("For a frequency of ", d.frequency / Single(1000000), " MHz");
+  out.line("For a frequency of ", core::mhzFromHz(d.frequency), " MHz");
 }
 
 void stabilityRuleLines(console::LineOutput& out) {

@@ -9,11 +9,11 @@
 
 #include "console/line_output.h"
 #include "shell/program.h"
-#include "twoport/complex.h"
+#include "twoport/network.h"
 
 namespace program {
 
-// The working device as an S matrix, from its rectangular parts.
+// The working device as an S matrix.
 twoport::SMatrix sMatrixOf(const WorkingDevice& d);
 
 // Where the noise parameters came from, then Fmin, Gopt and Rn.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "console/format.h"
+#include "core/frequency.h"
 #include "design/circles.h"
 #include "design/design_text.h"
 #include "design/lownoise.h"
@@ -19,6 +20,7 @@
 #include "design/stability.h"
 #include "pc/colours.h"
 #include "shell/flow.h"
+#include "shell/screen_pager.h"
 #include "smith/cross.h"
 #include "smith/marks.h"
 #include "smith/smith.h"
@@ -43,7 +45,6 @@ constexpr int kGainSteps[] = {1, 2, 3};
 constexpr int kReadoutRows = 4;
 constexpr int kReadoutWidth = 26;
 
-Single mhzOf(const WorkingDevice& d) { return d.frequency / Single(1000000); }
 
 bool inRange(Single v, Single lo, Single hi) { return v >= lo && v <= hi; }
 
@@ -59,7 +60,7 @@ std::string field(std::string_view tmpl, Single v) {
 void typeNoiseParameters(Program& p) {
   auto& con = p.con;
   NoisePoint& n = p.lowNoise.noise;
-  n.frequency = mhzOf(p.device);
+  n.frequency = core::mhzFromHz(p.device.frequency);
   do {
     n.fminDb = con.inputNumber("Minimum noise figure Fmin (dB)");
   } while (!inRange(n.fminDb, 0, 30));
@@ -81,7 +82,7 @@ void typeNoiseParameters(Program& p) {
 // frequency, else typed in.
 void noiseParameters(Program& p, DeviceSource source) {
   auto& ln = p.lowNoise;
-  const Single mhz = mhzOf(p.device);
+  const Single mhz = core::mhzFromHz(p.device.frequency);
   const auto& table = p.data.noise;
   if (source == DeviceSource::DataSet) {
     if (const auto at = noiseNeighbours(table, mhz)) {
@@ -121,13 +122,12 @@ Next lowNoiseAnalysis(Program& p) {
   outputStabilityCircle(d, s);
 
   p.con.cls();
-  out.line("LOW-NOISE DESIGN at ", mhzOf(d), " MHz");
+  out.line("LOW-NOISE DESIGN at ", core::mhzFromHz(d.frequency), " MHz");
   out.newline();
   out.line(unconditionallyStable(d, s) ? "UNCONDITIONAL STABILITY EXISTS!" : "CONDITIONAL STABILITY EXISTS!");
   out.newline();
   lowNoiseAnalysisLines(p, out);
-  p.con.locate(23, 1);
-  (void)p.con.inputText("Press RETURN to continue...");
+  pauseAtFoot(p);
   return Next{sourceChart};
 }
 
@@ -291,11 +291,10 @@ Next lowNoiseSummary(Program& p) {
   auto& out = p.screen();
   matchOutput(p);
   p.con.cls();
-  out.line("LOW-NOISE DESIGN at ", mhzOf(p.device), " MHz");
+  out.line("LOW-NOISE DESIGN at ", core::mhzFromHz(p.device.frequency), " MHz");
   out.newline();
   lowNoiseResultLines(p, out);
-  p.con.locate(23, 1);
-  (void)p.con.inputText("Press RETURN to continue...");
+  pauseAtFoot(p);
   return Next{lowNoiseEndMenu};
 }
 

@@ -18,8 +18,8 @@ Single degreesOf(Complex g) { return twoport::arg(g) * kRadToDeg; }
 }  // namespace
 
 twoport::SMatrix sMatrixOf(const WorkingDevice& d) {
-  return {twoport::fromPolar(d.s11Mag, d.s11Ang), twoport::fromPolar(d.s12Mag, d.s12Ang),
-          twoport::fromPolar(d.s21Mag, d.s21Ang), twoport::fromPolar(d.s22Mag, d.s22Ang)};
+  return twoport::sMatrixFromPolar(
+      {{{d.s11Mag, d.s11Ang}, {d.s12Mag, d.s12Ang}, {d.s21Mag, d.s21Ang}, {d.s22Mag, d.s22Ang}}});
 }
 
 void noiseParameterLines(const Program& p, console::LineOutput& out) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/frequency.h"
 #include "core/polar.h"
 #include "pc/cp437.h"
 #include "pc/screen_size.h"
@@ -168,7 +169,7 @@ Next matchingEntry(Program& p) {
   do {
     mhz = con.inputNumber("Frequency to be used for C or L calculation (MHz)");
   } while (!frequencyInRange(mhz));
-  p.device.frequency = mhz * Single(1000000);
+  p.device.frequency = core::hzFromMhz(mhz);
 
   showNetworks(p);
   return Next{matchEndMenu};
@@ -185,7 +186,7 @@ void showNetworks(Program& p) {
     // Every answer but "n" sends the results to the printer too.
     m.toPrinter = con.menuChoice("~W=OUT_PRNT,NOESC/", console::AfterInput::StayOnLine) != "n";
   }
-  const Single mhz = p.device.frequency / Single(1000000);
+  const Single mhz = core::mhzFromHz(p.device.frequency);
   if (m.toPrinter) {
     prn.line("Load Z is ", m.matchLoadR, " j", m.matchLoadX);
     prn.line("Source Z is ", m.matchSourceR, " j", m.matchSourceX);

@@ -12,15 +12,12 @@ namespace {
 
 const Complex kOne{1, 0};
 
-// Delta = S11 S22 - S12 S21
-Complex delta(const SMatrix& s) { return s.s11 * s.s22 - s.s12 * s.s21; }
-
 }  // namespace
 
 Single noiseFigureDb(const NoisePoint& noise, Complex gammaS) {
   const Single fmin = core::dbToPower(noise.fminDb);
   const Complex gopt = fromPolar(noise.gammaOptMag, noise.gammaOptAng);
-  const Single rn = noise.rnOhms / kNoiseReferenceOhms;
+  const Single rn = noise.rnOhms / twoport::kReferenceOhms<Single>;
   const Single f = fmin + Single(4) * rn * norm(gammaS - gopt) / ((Single(1) - norm(gammaS)) * norm(kOne + gopt));
   return Single(10) * core::log10(f);
 }
@@ -58,28 +55,20 @@ Circle noiseCircle(const NoisePoint& noise, Single noiseFigureDb) {
   const Single fmin = core::dbToPower(noise.fminDb);
   const Single f = core::dbToPower(noiseFigureDb);
   const Complex gopt = fromPolar(noise.gammaOptMag, noise.gammaOptAng);
-  const Single rn = noise.rnOhms / kNoiseReferenceOhms;
+  const Single rn = noise.rnOhms / twoport::kReferenceOhms<Single>;
   const Single n = (f - fmin) / (Single(4) * rn) * norm(kOne + gopt);
   const Single onePlusN = Single(1) + n;
   return {gopt / onePlusN, core::sqrt(n * (n + Single(1) - norm(gopt))) / onePlusN};
 }
 
-Complex outputReflectionOf(const SMatrix& s, Complex gammaS) {
-  return s.s22 + s.s12 * s.s21 * gammaS / (kOne - s.s11 * gammaS);
-}
-
-Complex inputReflectionOf(const SMatrix& s, Complex gammaL) {
-  return s.s11 + s.s12 * s.s21 * gammaL / (kOne - s.s22 * gammaL);
-}
-
 Single availableGain(const SMatrix& s, Complex gammaS) {
-  const Complex gout = outputReflectionOf(s, gammaS);
+  const Complex gout = twoport::outputReflectionOf(s, gammaS);
   return norm(s.s21) * (Single(1) - norm(gammaS)) /
          (norm(kOne - s.s11 * gammaS) * (Single(1) - norm(gout)));
 }
 
 std::optional<Circle> availableGainCircle(const SMatrix& s, Single gain) {
-  const Complex d = delta(s);
+  const Complex d = twoport::delta(s);
   const Complex c1 = s.s11 - d * conj(s.s22);
   const Single ga = gain / norm(s.s21);
   const Single den = Single(1) + ga * (norm(s.s11) - norm(d));
@@ -97,8 +86,7 @@ Single transducerGain(const SMatrix& s, Complex gammaS, Complex gammaL) {
 }
 
 Single inputVswr(Complex gammaIn, Complex gammaS) {
-  const Single ga = twoport::abs((gammaIn - conj(gammaS)) / (kOne - gammaIn * gammaS));
-  return (Single(1) + ga) / (Single(1) - ga);
+  return twoport::vswr(twoport::mismatchReflection(gammaIn, gammaS));
 }
 
 bool unstableInside(Single centreDistance, Single radius, Single otherPortMag) {

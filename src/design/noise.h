@@ -5,9 +5,10 @@
 // the minimum noise figure Fmin, the source reflection Gopt that reaches it,
 // and the effective noise resistance Rn, which says how fast the noise figure
 // grows as the source moves away from Gopt. Rn is normalised to the 50-ohm
-// reference of the S-parameters. The available gain depends on the source
-// only, so both families of circles live in the same plane and the designer
-// picks a source between them; the load then matches the output conjugately.
+// reference of the S-parameters (twoport::kReferenceOhms). The available
+// gain depends on the source only, so both families of circles live in the
+// same plane and the designer picks a source between them; the load then
+// matches the output conjugately.
 //
 // Pure functions of singles through the checked complex type: a division by
 // zero or a square root of a negative faults at the operation, as everywhere
@@ -18,15 +19,12 @@
 #include <vector>
 
 #include "shell/state.h"
-#include "twoport/complex.h"
+#include "twoport/network.h"
 
 namespace program {
 
 using twoport::Complex;
 using twoport::SMatrix;
-
-// The reference impedance Rn is normalised to, ohms.
-inline constexpr Single kNoiseReferenceOhms = 50;
 
 // The noise figure in dB with the source reflection Gs:
 //   F = Fmin + 4 (Rn/Z0) |Gs - Gopt|^2 / ((1 - |Gs|^2) |1 + Gopt|^2),
@@ -59,14 +57,9 @@ struct Circle {
 // The circles shrink to Gopt as F comes down to Fmin.
 Circle noiseCircle(const NoisePoint& noise, Single noiseFigureDb);
 
-// The reflections looking into the device:
-//   Gout = S22 + S12 S21 Gs / (1 - S11 Gs)  with the source Gs,
-//   Gin  = S11 + S12 S21 GL / (1 - S22 GL)  with the load GL.
-Complex outputReflectionOf(const SMatrix& s, Complex gammaS);
-Complex inputReflectionOf(const SMatrix& s, Complex gammaL);
-
 // The available gain with the source Gs, a power ratio:
-//   GA = |S21|^2 (1 - |Gs|^2) / (|1 - S11 Gs|^2 (1 - |Gout|^2)).
+//   GA = |S21|^2 (1 - |Gs|^2) / (|1 - S11 Gs|^2 (1 - |Gout|^2)),
+// Gout = twoport::outputReflectionOf(S, Gs).
 // Negative for a source that makes |Gout| > 1.
 Single availableGain(const SMatrix& s, Complex gammaS);
 
@@ -86,8 +79,9 @@ std::optional<Circle> availableGainCircle(const SMatrix& s, Single gain);
 Single transducerGain(const SMatrix& s, Complex gammaS, Complex gammaL);
 
 // The VSWR the source sees at the amplifier's input, from the mismatch
-// between Gin and the conjugate of Gs:
-//   |Ga| = |(Gin - conj(Gs)) / (1 - Gin Gs)|,  VSWR = (1 + |Ga|) / (1 - |Ga|).
+// between Gin and the conjugate of Gs: twoport::vswr of
+// twoport::mismatchReflection(Gin, Gs). A source and an input that both
+// reflect less than they receive (|Gs| < 1, |Gin| < 1) always have one.
 Single inputVswr(Complex gammaIn, Complex gammaS);
 
 // Which side of a stability circle is unstable. The input stability circle

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/frequency.h"
 #include "core/polar.h"
 #include "design/noise.h"
 
@@ -15,13 +16,7 @@ namespace {
 using core::FailureKind;
 using core::RuntimeFailure;
 
-constexpr Single kZ0 = 50;
-
-Single omegaAt(Single frequencyMhz) { return Single(2) * core::kPi * (frequencyMhz * Single(1000000)); }
-
-Abcd product(const Abcd& m, const Abcd& n) {
-  return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d, m.c * n.a + m.d * n.c, m.c * n.b + m.d * n.d};
-}
+Single omegaAt(Single frequencyMhz) { return Single(2) * core::kPi * core::hzFromMhz(frequencyMhz); }
 
 // The E series as whole tenths of the values in one decade, 1.0 to 9.1.
 constexpr int kE12[] = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
@@ -104,6 +99,7 @@ CircuitOptions circuitOptions(Single deviceEndR, Single deviceEndX, Single omega
   CircuitOptions options;
   // First arrangement: end A, which carries the shunt element, is the
   // display's load (the device end); then the other way round.
+  constexpr Single kZ0 = twoport::kReferenceOhms<Single>;
   const struct {
     ShuntAt shuntAt;
     Single aR, aX, bR, bX;
@@ -154,62 +150,15 @@ Abcd circuitAbcd(const LCircuit& c, Side side, Single frequencyMhz) {
   // The signal meets the 50-ohm end's element first on the input side and
   // the device end's element first on the output side.
   const bool shuntFirst = (side == Side::Input) == (c.shuntAt == ShuntAt::FiftyOhms);
-  return shuntFirst ? product(shunt, series) : product(series, shunt);
+  return shuntFirst ? shunt * series : series * shunt;
 }
 
-SMatrix sFromAbcd(const Abcd& m) {
-  const Complex bn = m.b / kZ0, cn = kZ0 * m.c;
-  const Complex delta = m.a + bn + cn + m.d;
-  const Complex two{2, 0};
-  return {(m.a + bn - cn - m.d) / delta, two * (m.a * m.d - m.b * m.c) / delta, two / delta,
-          (-m.a + bn - cn + m.d) / delta};
-}
-
-SMatrix deviceS(const FrequencyPoint& point) {
-  using twoport::fromPolar;
-  return {fromPolar(point.s11Mag, point.s11Ang), fromPolar(point.s12Mag, point.s12Ang),
-          fromPolar(point.s21Mag, point.s21Ang), fromPolar(point.s22Mag, point.s22Ang)};
-}
-
-SMatrix cascade(const SMatrix& first, const SMatrix& second) {
-  const Complex d = Complex{1, 0} - first.s22 * second.s11;
-  return {first.s11 + first.s12 * first.s21 * second.s11 / d, first.s12 * second.s12 / d,
-          first.s21 * second.s21 / d, second.s22 + second.s21 * second.s12 * first.s22 / d};
-}
+SMatrix deviceS(const FrequencyPoint& point) { return twoport::sMatrixFromPolar(polarSlots(point)); }
 
 SMatrix amplifierS(const LCircuit& input, const FrequencyPoint& point, const LCircuit& output) {
-  const SMatrix in = sFromAbcd(circuitAbcd(input, Side::Input, point.frequency));
-  const SMatrix out = sFromAbcd(circuitAbcd(output, Side::Output, point.frequency));
-  return cascade(cascade(in, deviceS(point)), out);
-}
-
-Single transducerGainDb(const SMatrix& s) { return Single(10) * core::log10(twoport::norm(s.s21)); }
-
-Single returnLossDb(Complex g) { return Single(-10) * core::log10(twoport::norm(g)); }
-
-Single vswr(Complex g) {
-  const Single m = twoport::abs(g);
-  if (m >= Single(1)) throw RuntimeFailure(FailureKind::IllegalFunctionCall, "|reflection| of 1 or more");
-  return (Single(1) + m) / (Single(1) - m);
-}
-
-Single deltaMagnitude(const SMatrix& s) { return twoport::abs(s.s11 * s.s22 - s.s12 * s.s21); }
-
-Single rollettK(const SMatrix& s) {
-  // 1 - |S11|^2 - |S22|^2 + |Delta|^2 with |Delta|^2 opened up:
-  // (1 - |S11|^2)(1 - |S22|^2) + |S12 S21|^2 - 2 Re(S11 S22 conj(S12 S21)).
-  const Complex loop = s.s12 * s.s21;
-  const Single cross = (s.s11 * s.s22 * twoport::conj(loop)).re;
-  return ((Single(1) - twoport::norm(s.s11)) * (Single(1) - twoport::norm(s.s22)) + twoport::norm(loop) -
-          Single(2) * cross) /
-         (Single(2) * twoport::abs(loop));
-}
-
-Single muFactor(const SMatrix& s) {
-  // S22 - Delta conj(S11) = S22 (1 - |S11|^2) + S12 S21 conj(S11).
-  const Single s11Loss = Single(1) - twoport::norm(s.s11);
-  const Complex loop = s.s12 * s.s21;
-  return s11Loss / (twoport::abs(s11Loss * s.s22 + loop * twoport::conj(s.s11)) + twoport::abs(loop));
+  const SMatrix in = twoport::sFromAbcd(circuitAbcd(input, Side::Input, point.frequency));
+  const SMatrix out = twoport::sFromAbcd(circuitAbcd(output, Side::Output, point.frequency));
+  return twoport::cascade(twoport::cascade(in, deviceS(point)), out);
 }
 
 ResponseRow responseAt(const FrequencyPoint& point, const LCircuit& input, const LCircuit& output,
@@ -217,7 +166,8 @@ ResponseRow responseAt(const FrequencyPoint& point, const LCircuit& input, const
   ResponseRow row;
   row.frequencyMhz = point.frequency;
   if (const auto n = noiseAt(noise, point.frequency)) {
-    row.nfDb = figure([&] { return noiseFigureDb(*n, sFromAbcd(circuitAbcd(input, Side::Input, point.frequency)).s22); });
+    row.nfDb = figure(
+        [&] { return noiseFigureDb(*n, twoport::sFromAbcd(circuitAbcd(input, Side::Input, point.frequency)).s22); });
   }
   SMatrix s;
   try {
@@ -228,14 +178,14 @@ ResponseRow responseAt(const FrequencyPoint& point, const LCircuit& input, const
     row.gtDb = row.inRlDb = row.inVswr = row.outRlDb = row.outVswr = row.k = row.deltaMag = row.mu = f;
     return row;
   }
-  row.gtDb = figure([&] { return transducerGainDb(s); });
-  row.inRlDb = figure([&] { return returnLossDb(s.s11); });
-  row.inVswr = figure([&] { return vswr(s.s11); });
-  row.outRlDb = figure([&] { return returnLossDb(s.s22); });
-  row.outVswr = figure([&] { return vswr(s.s22); });
-  row.k = figure([&] { return rollettK(s); });
-  row.deltaMag = figure([&] { return deltaMagnitude(s); });
-  row.mu = figure([&] { return muFactor(s); });
+  row.gtDb = figure([&] { return twoport::transducerGainDb(s); });
+  row.inRlDb = figure([&] { return twoport::returnLossDb(s.s11); });
+  row.inVswr = figure([&] { return twoport::vswr(s.s11); });
+  row.outRlDb = figure([&] { return twoport::returnLossDb(s.s22); });
+  row.outVswr = figure([&] { return twoport::vswr(s.s22); });
+  row.k = figure([&] { return twoport::rollettK(s); });
+  row.deltaMag = figure([&] { return twoport::deltaMagnitude(s); });
+  row.mu = figure([&] { return twoport::muFactor(s); });
   row.conditional = row.mu.ok && row.mu.value <= Single(1);
   return row;
 }

@@ -8,12 +8,12 @@
 // match hold up across the band, and whether the amplifier stays stable
 // with its networks in place.
 //
-// Pure arithmetic on checked singles in rectangular complex form. The
-// classic conversions of the two-port folder put every result into polar
-// form through the angle helper, which faults on a zero real part; here a
-// matched port (S11 = 0) or a pure reactance is the normal case, so the
-// algebra below is plain complex algebra. Each step still faults where the
-// interpreter did (division by zero, overflow, the logarithm of zero).
+// The two-port algebra (chain matrices, cascades, the stability figures,
+// return loss and VSWR) is twoport/network.h's, in checked singles: a
+// matched port (S11 = 0) or a pure reactance is the normal case here, so it
+// is plain complex algebra rather than the classic polar steps. Each step
+// still faults where the interpreter did (division by zero, overflow, the
+// logarithm of zero).
 #pragma once
 
 #include <array>
@@ -22,10 +22,11 @@
 
 #include "design/lnetwork.h"
 #include "shell/state.h"
-#include "twoport/complex.h"
+#include "twoport/network.h"
 
 namespace program {
 
+using twoport::Abcd;
 using twoport::Complex;
 using twoport::SMatrix;
 
@@ -116,66 +117,18 @@ DesignNetworks designNetworks(const DesignState& s, Single frequencyHz);
 // 50-ohm load (port 2).
 enum class Side { Input, Output };
 
-// The chain (ABCD) matrix of a two-port, V1 = A V2 + B I2, I1 = C V2 + D I2.
-struct Abcd {
-  Complex a, b, c, d;
-};
-
 // ABCD of the circuit at a frequency: the series impedance Z = jX is
 // [1 Z; 0 1], the shunt admittance Y = 1/(jX) is [1 0; Y 1], multiplied in
 // the order the signal meets them.
 Abcd circuitAbcd(const LCircuit& c, Side side, Single frequencyMhz);
 
-// S of a two-port from its chain matrix, Z0 = 50 ohms, with
-// Delta = A + B/Z0 + C Z0 + D:
-//   S11 = (A + B/Z0 - C Z0 - D) / Delta    S12 = 2 (AD - BC) / Delta
-//   S21 = 2 / Delta                        S22 = (-A + B/Z0 - C Z0 + D) / Delta
-SMatrix sFromAbcd(const Abcd& m);
-
-// The device's S-parameters at one frequency point (polar, radians).
+// The device's S-parameters at one frequency point.
 SMatrix deviceS(const FrequencyPoint& point);
-
-// Two two-ports in cascade, the first's port 2 on the second's port 1
-// (waves bouncing between them summed), with D = 1 - A22 B11:
-//   S11 = A11 + A12 A21 B11 / D     S12 = A12 B12 / D
-//   S21 = A21 B21 / D               S22 = B22 + B21 B12 A22 / D
-// D = 0 (a lossless port on a reflection of one) divides by zero.
-SMatrix cascade(const SMatrix& first, const SMatrix& second);
 
 // Input network, device, output network, against 50 ohms at both ends.
 SMatrix amplifierS(const LCircuit& input, const FrequencyPoint& point, const LCircuit& output);
 
 // ------------------------------------------------------------- figures
-
-// Transducer gain between the 50-ohm source and load, GT = |S21|^2, in dB:
-// 10 log10 |S21|^2. No gain at all (S21 = 0) has no logarithm.
-Single transducerGainDb(const SMatrix& s);
-
-// Return loss of a port with reflection G, -20 log10 |G| = -10 log10 |G|^2
-// in dB; negative where the port reflects more than it receives. A perfect
-// match (G = 0) has no logarithm.
-Single returnLossDb(Complex g);
-
-// VSWR = (1 + |G|) / (1 - |G|). Only a port that reflects less than it
-// receives has one: |G| >= 1 is refused ("Illegal function call").
-Single vswr(Complex g);
-
-// Rollett's stability factor K = (1 - |S11|^2 - |S22|^2 + |Delta|^2) /
-// (2 |S12 S21|), with Delta = S11 S22 - S12 S21; S12 S21 = 0 divides by zero.
-// Far from the design frequency the networks reflect nearly everything:
-// |S11|, |S22| and |Delta| all come close to 1 while |S12 S21| is tiny, and
-// the sum as written cancels to nothing but rounding in single precision.
-// So it is worked as the same algebra without the cancelling terms,
-//   (1 - |S11|^2)(1 - |S22|^2) + |S12 S21|^2 - 2 Re(S11 S22 conj(S12 S21)).
-Single rollettK(const SMatrix& s);
-Single deltaMagnitude(const SMatrix& s);
-
-// The mu factor of Edwards and Sinsky, the distance from the centre of the
-// Smith chart to the nearest load that makes the input reflection one:
-//   mu = (1 - |S11|^2) / (|S22 - Delta conj(S11)| + |S12 S21|),
-// worked with S22 - Delta conj(S11) = S22 (1 - |S11|^2) + S12 S21 conj(S11)
-// for the same reason as K. mu > 1 alone means unconditional stability.
-Single muFactor(const SMatrix& s);
 
 // One value of the response table: a number, or the reason it has none (no
 // reason: nothing to give, such as a noise figure outside the band of the

@@ -6,31 +6,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
 #include "core/polar.h"
+#include "design/response_text.h"
+#include "pc/colours.h"
 
 namespace program {
 
 namespace {
 
-// Palette numbers.
-constexpr int kLightGrey = 7;    // frame, ticks and the dotted grid
-constexpr int kLightCyan = 11;   // input return loss
-constexpr int kLightRed = 12;    // conditionally stable frequencies
-constexpr int kLightMagenta = 13;  // output return loss
-constexpr int kYellow = 14;      // transducer gain
-constexpr int kWhite = 15;       // design frequency
+// The colours of the graph.
+constexpr int kGrid = pc::colour::kWhite;               // frame, ticks and the dotted grid
+constexpr int kInputLoss = pc::colour::kLightCyan;      // input return loss
+constexpr int kOutputLoss = pc::colour::kLightMagenta;  // output return loss
+constexpr int kGain = pc::colour::kYellow;              // transducer gain
+constexpr int kConditional = pc::colour::kLightRed;     // conditionally stable frequencies
+constexpr int kDesignFrequency = pc::colour::kBrightWhite;
 
 // A return loss above this is as good as a perfect match.
 constexpr float kReturnLossCeilingDb = 40;
-
-std::string numberText(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return buf;
-}
 
 // The plot rectangle in pixels and the value-to-pixel maps.
 struct Plot {
@@ -162,21 +157,21 @@ void showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single 
   textAt(p, legendRow, 14, "design frequency");
   textAt(p, legendRow, 38, "conditionally stable (mu <= 1)");
   textAt(p, legendRow, 76, "MHz");
-  sample(g, 2, 12, kYellow);
-  sample(g, 2, 20, kLightCyan);
-  sample(g, 2, 43, kLightMagenta);
-  sample(g, legendRow, 34, kLightRed);
+  sample(g, 2, 12, kGain);
+  sample(g, 2, 20, kInputLoss);
+  sample(g, 2, 43, kOutputLoss);
+  sample(g, legendRow, 34, kConditional);
   {
     const double x = 11 * 8 + 4, y0 = (legendRow - 1) * cell + 1;
-    dottedLine(g, x, y0, x, y0 + cell - 2, kWhite, 2, 4);
+    dottedLine(g, x, y0, x, y0 + cell - 2, kDesignFrequency, 2, 4);
   }
 
   // Decibel scale: a dotted line and a label at every step.
   for (float v = plot.db.lo.value(); v <= plot.db.hi.value() + plot.db.step.value() / 2; v += plot.db.step.value()) {
     const double y = plot.y(v);
-    dottedLine(g, plot.left, y, plot.right, y, kLightGrey, 1, 8);
-    g.line(plot.left - 3, y, plot.left, y, kLightGrey);
-    const std::string label = numberText(v);
+    dottedLine(g, plot.left, y, plot.right, y, kGrid, 1, 8);
+    g.line(plot.left - 3, y, plot.left, y, kGrid);
+    const std::string label = figureText(v);
     textAt(p, static_cast<int>(y / cell) + 1, 7 - static_cast<int>(label.size()), label);
   }
   // Frequency scale: labels centred under their ticks, none overlapping.
@@ -185,9 +180,9 @@ void showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single 
     int lastEnd = 0;
     for (float t = std::ceil(plot.f.lo.value() / step) * step; t <= plot.f.hi.value(); t += step) {
       const double x = plot.x(t);
-      dottedLine(g, x, plot.top, x, plot.bottom, kLightGrey, 1, 8);
-      g.line(x, plot.bottom, x, plot.bottom + 3, kLightGrey);
-      const std::string label = numberText(t);
+      dottedLine(g, x, plot.top, x, plot.bottom, kGrid, 1, 8);
+      g.line(x, plot.bottom, x, plot.bottom + 3, kGrid);
+      const std::string label = figureText(t);
       const int len = static_cast<int>(label.size());
       const int start = std::clamp(static_cast<int>(x / 8) + 1 - len / 2, 1, 80 - len);
       if (start <= lastEnd) continue;
@@ -196,10 +191,10 @@ void showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single 
     }
   }
   // The frame.
-  g.line(plot.left, plot.top, plot.right, plot.top, kLightGrey);
-  g.line(plot.left, plot.bottom, plot.right, plot.bottom, kLightGrey);
-  g.line(plot.left, plot.top, plot.left, plot.bottom, kLightGrey);
-  g.line(plot.right, plot.top, plot.right, plot.bottom, kLightGrey);
+  g.line(plot.left, plot.top, plot.right, plot.top, kGrid);
+  g.line(plot.left, plot.bottom, plot.right, plot.bottom, kGrid);
+  g.line(plot.left, plot.top, plot.left, plot.bottom, kGrid);
+  g.line(plot.right, plot.top, plot.right, plot.bottom, kGrid);
 
   // The conditionally stable frequencies: a band along the bottom over the
   // stretch of the band nearer to them than to their neighbours.
@@ -210,20 +205,19 @@ void showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single 
     const double from = i == 0 ? x - 3 : (plot.x(rows[order[i - 1]].frequencyMhz) + x) / 2;
     const double to = i + 1 == order.size() ? x + 3 : (plot.x(rows[order[i + 1]].frequencyMhz) + x) / 2;
     for (int dy = 1; dy <= 4; ++dy)
-      g.line(std::max(from, plot.left), plot.bottom - dy, std::min(to, plot.right), plot.bottom - dy, kLightRed);
+      g.line(std::max(from, plot.left), plot.bottom - dy, std::min(to, plot.right), plot.bottom - dy, kConditional);
   }
   // The design frequency, dashed from top to bottom.
   {
     const double x = plot.x(designMhz);
-    dottedLine(g, x, plot.top, x, plot.bottom, kWhite, 4, 8);
+    dottedLine(g, x, plot.top, x, plot.bottom, kDesignFrequency, 4, 8);
   }
   // The curves, with gaps where a value has faulted; a lone value is a
   // short dash.
   const struct {
     const Figure ResponseRow::*figure;
     int colour;
-  } kCurves[] = {{&ResponseRow::inRlDb, kLightCyan}, {&ResponseRow::outRlDb, kLightMagenta},
-                 {&ResponseRow::gtDb, kYellow}};
+  } kCurves[] = {{&ResponseRow::inRlDb, kInputLoss}, {&ResponseRow::outRlDb, kOutputLoss}, {&ResponseRow::gtDb, kGain}};
   for (const auto& c : kCurves) {
     for (std::size_t i = 0; i < order.size(); ++i) {
       const ResponseRow& a = rows[order[i]];

@@ -3,13 +3,13 @@
 #include "design/response_screens.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/frequency.h"
 #include "design/response.h"
 #include "design/response_graph.h"
+#include "design/response_text.h"
 #include "shell/screen_pager.h"
 
 namespace program {
@@ -22,30 +22,8 @@ using console::Using;
 
 // ------------------------------------------------------------------ texts
 
-// A component value with up to four significant figures: 3.317, 12, 0.47,
-// 4700.
-std::string valueText(Single v) {
-  char buf[32];
-  const double d = v.value();
-  std::snprintf(buf, sizeof buf, d >= 1000 ? "%.0f" : "%.4g", d);
-  return buf;
-}
-
 std::string elementText(const Element& e) {
-  return valueText(e.value) + (e.kind == ElementKind::Inductor ? " nH" : " pF");
-}
-
-std::string frequencyText(Single mhz) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(mhz.value()));
-  return buf;
-}
-
-std::string impedanceText(Single r, Single x) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f %cj%.1f ohms", static_cast<double>(r.value()), x < Single(0) ? '-' : '+',
-                std::fabs(static_cast<double>(x.value())));
-  return buf;
+  return componentValueText(e.value) + (e.kind == ElementKind::Inductor ? " nH" : " pF");
 }
 
 // The circuit in the order the signal meets it.
@@ -83,7 +61,7 @@ bool sameDevice(const WorkingDevice& d, const FrequencyPoint& pt) {
 int designPoint(Program& p, DesignFlow flow) {
   const auto& d = p.device;
   const auto& data = p.data;
-  const Single mhz = d.frequency / Single(1000000);
+  const Single mhz = core::mhzFromHz(d.frequency);
   std::vector<std::string> why;
   if (!data.loaded()) {
     why = {"No data set is loaded: the device of this design was typed in by hand."};
@@ -93,13 +71,13 @@ int designPoint(Program& p, DesignFlow flow) {
     for (int k = 1; Single(k) <= data.pointCount; ++k) {
       const FrequencyPoint& pt = data.point(k);
       // Device entry turned the point's MHz into hertz just so.
-      if (pt.frequency * Single(1000000) != d.frequency) continue;
+      if (core::hzFromMhz(pt.frequency) != d.frequency) continue;
       if (sameDevice(d, pt)) return k;
-      why = {"The device of this design is not the data set's at " + frequencyText(mhz) + " MHz:",
+      why = {"The device of this design is not the data set's at " + figureText(mhz) + " MHz:",
              "it was typed in by hand, or the data set has changed since."};
       break;
     }
-    if (why.empty()) why = {"The design frequency, " + frequencyText(mhz) + " MHz, is not in " + dataSetName(data) + "."};
+    if (why.empty()) why = {"The design frequency, " + figureText(mhz) + " MHz, is not in " + dataSetName(data) + "."};
   }
   auto& out = p.screen();
   out.line("The response across frequency needs the device's S-parameters at every");
@@ -116,8 +94,7 @@ int designPoint(Program& p, DesignFlow flow) {
     out.line("main menu, then \"Yes, choose one of the data set's frequencies\" in the");
     out.line("device window, and one of its frequencies.");
   }
-  p.con.locate(23, 1);
-  (void)p.con.inputText("Press RETURN to continue...");
+  pauseAtFoot(p);
   return 0;
 }
 
@@ -161,7 +138,7 @@ void showOptions(LineOutput& out, const CircuitOptions& options, int chosen) {
 void showCircuits(Program& p, const DesignNetworks& n, Single mhz, int inputChosen, int outputChosen) {
   auto& out = p.screen();
   p.con.cls();
-  out.line("The L-networks of this design at ", frequencyText(mhz), " MHz, as the network item designs them");
+  out.line("The L-networks of this design at ", figureText(mhz), " MHz, as the network item designs them");
   out.newline();
   out.line("Input network from the 50-ohm source; it presents ",
            impedanceText(n.inputEndR, -n.inputEndX), " to the device");
@@ -305,9 +282,9 @@ std::vector<std::string> footLines(const std::vector<ResponseRow>& rows, const s
       auto it = std::find_if(faults.begin(), faults.end(),
                              [&](const Fault& f) { return f.reason == h.reason && f.columns == columns; });
       if (it == faults.end()) {
-        faults.push_back({h.reason, columns, frequencyText(r.frequencyMhz)});
+        faults.push_back({h.reason, columns, figureText(r.frequencyMhz)});
       } else {
-        it->frequencies += ", " + frequencyText(r.frequencyMhz);
+        it->frequencies += ", " + figureText(r.frequencyMhz);
       }
     }
     here.clear();
@@ -316,17 +293,17 @@ std::vector<std::string> footLines(const std::vector<ResponseRow>& rows, const s
       auto it = std::find_if(faults.begin(), faults.end(),
                              [&](const Fault& f) { return f.reason == h.reason && f.columns == h.columns; });
       if (it == faults.end()) {
-        faults.push_back({h.reason, h.columns, frequencyText(r.frequencyMhz)});
+        faults.push_back({h.reason, h.columns, figureText(r.frequencyMhz)});
       } else {
-        it->frequencies += ", " + frequencyText(r.frequencyMhz);
+        it->frequencies += ", " + figureText(r.frequencyMhz);
       }
     }
   }
   std::vector<std::string> lines;
   if (conditional) lines.push_back("* mu <= 1: conditionally stable; some passive source or load makes it oscillate");
   if (!noise.empty() && noiseMissing) {
-    lines.push_back("NF only where the data set gives noise parameters, " + frequencyText(noise.front().frequency) +
-                    " to " + frequencyText(noise.back().frequency) + " MHz");
+    lines.push_back("NF only where the data set gives noise parameters, " + figureText(noise.front().frequency) +
+                    " to " + figureText(noise.back().frequency) + " MHz");
   }
   for (const auto& f : faults)
     lines.push_back("- " + f.columns + " at " + f.frequencies + " MHz: " + f.reason);
@@ -386,9 +363,9 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
   if (designPoint(p, flow) == 0) return;
 
   const DesignNetworks n = designNetworks(p.design, p.device.frequency);
-  const Single mhz = p.device.frequency / Single(1000000);
+  const Single mhz = core::mhzFromHz(p.device.frequency);
   auto& r = p.response;
-  const std::array<Single, 5> designedFor{n.outputEndR, n.outputEndX, n.inputEndR, n.inputEndX, p.device.frequency};
+  const NetworkEnds designedFor{n.outputEndR, n.outputEndX, n.inputEndR, n.inputEndX, p.device.frequency};
   // The circuits are asked the first time for a design, and on request.
   bool ask = r.inputCircuit == 0 || r.outputCircuit == 0 || !(r.chosenFor == designedFor);
   ValueSeries series = ValueSeries::AsDesigned;
@@ -398,8 +375,7 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
       if (!anyWorks(n.input) || !anyWorks(n.output)) {
         p.screen().line("No circuit works for the ", anyWorks(n.input) ? "output" : "input",
                         " network: the amplifier cannot be built.");
-        con.locate(23, 1);
-        (void)con.inputText("Press RETURN to continue...");
+        pauseAtFoot(p);
         return;
       }
       r.inputCircuit = askCircuit(p, "Circuit to build for the input network (1 to 4)", n.input);
@@ -430,7 +406,7 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     rows.push_back(responseAt(data.point(k), input, output, data.noise));
 
   const TableHeading heading{
-      "Response of the amplifier: " + dataSetName(data) + ", designed at " + frequencyText(mhz) + " MHz, " +
+      "Response of the amplifier: " + dataSetName(data) + ", designed at " + figureText(mhz) + " MHz, " +
           seriesName(series),
       "Input:  " + signalPath(input, Side::Input),
       "Output: " + signalPath(output, Side::Output),

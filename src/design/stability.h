@@ -1,5 +1,7 @@
-// Stability of a two-port from its S-parameters, and the conversion of a
-// reflection coefficient to an impedance.
+// Stability of a two-port from its S-parameters, the conjugate match and
+// the maximum gain that follow from it, and the conversion of a reflection
+// coefficient to an impedance: the arithmetic of the stability analysis,
+// whose screen step is stability_screen.cpp.
 #pragma once
 
 #include "core/polar.h"
@@ -39,5 +41,11 @@ bool unconditionallyStable(const WorkingDevice& d, const DesignState& s);
 // B1 > 0 and the plus root for B1 < 0; the maximum stable gain |S21| / |S12|
 // for K <= 1.
 Single maximumGain(const WorkingDevice& d, const DesignState& s);
+
+// |Gamma| of the conjugate match at one port, from B and C of that port
+// (B1 and C1 for the source, B2 and C2 for the load):
+//   (B -/+ sqrt(B^2 - 4|C|^2)) / (2|C|^2) * |C|,
+// the minus root for B > 0, the plus root for B < 0; 0 for B = 0.
+Single conjugateMatchReflection(Single b, Single cRe, Single cIm);
 
 }  // namespace program

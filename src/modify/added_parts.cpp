@@ -2,6 +2,7 @@
 // chains.
 #include "modify/added_parts.h"
 
+#include "core/frequency.h"
 #include "modify/slots.h"
 
 namespace program {
@@ -101,7 +102,7 @@ void addToEveryPoint(DataSet& data, Addition addition, Single r, Single l, Singl
       }
       case Addition::EmitterR: {
         RectSet z = twoport::sToZ(polarSlots(point));
-        addLeadOrFeedback(z, r, 0, 0, point.frequency * Single(1000000));
+        addLeadOrFeedback(z, r, 0, 0, core::hzFromMhz(point.frequency));
         storeSlots(point, twoport::zToS(z));
         break;
       }
@@ -109,7 +110,7 @@ void addToEveryPoint(DataSet& data, Addition addition, Single r, Single l, Singl
         PolarSet s = polarSlots(point);
         RectSet y;
         twoport::convertSY(s, y, twoport::SyMode::ToY);
-        addLeadOrFeedback(y, r, feedbackInductance, c, point.frequency * Single(1000000));
+        addLeadOrFeedback(y, r, feedbackInductance, c, core::hzFromMhz(point.frequency));
         twoport::convertSY(s, y, twoport::SyMode::ToS);
         storeSlots(point, s);
         break;

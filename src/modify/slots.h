@@ -10,12 +10,11 @@
 
 namespace program {
 
-// The slots as polar values, in the order 11, 12, 21, 22.
-twoport::PolarSet polarSlots(const FrequencyPoint& point);
+// The slots as a polar set, and a polar set written into them, are
+// records::polarSlots and records::storeSlots (records/records.h).
+
 // The real and imaginary parts of the slots.
 twoport::RectSet rectSlots(const FrequencyPoint& point);
-// Writes a polar set into the slots.
-void storeSlots(FrequencyPoint& point, const twoport::PolarSet& set);
 // Writes the polar form of each value into its slot, field by field in the
 // order magnitude, angle, 11 to 22: a value that faults on its way to polar
 // form leaves the fields before it written and the rest as they were.

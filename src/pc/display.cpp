@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/failure.h"
+#include "pc/colours.h"
 
 namespace pc {
 
@@ -73,13 +74,13 @@ std::uint8_t Display::charAt(int row, int col) const {
 }
 
 std::uint8_t Display::attrAt(int row, int col) const {
-  if (graphics() || row < 0 || col < 0 || row >= rows() || col >= cols()) return 0x07;
+  if (graphics() || row < 0 || col < 0 || row >= rows() || col >= cols()) return colour::kPlainText;
   return text_.at(row, col).attr;
 }
 
 Cell Display::cellAt(int row, int col) const {
-  if (row < 0 || col < 0 || row >= rows() || col >= cols()) return Cell{' ', 0x07};
-  return graphics() ? Cell{gfx_.charAt(row, col), 0x07} : text_.at(row, col);
+  if (row < 0 || col < 0 || row >= rows() || col >= cols()) return Cell{' ', colour::kPlainText};
+  return graphics() ? Cell{gfx_.charAt(row, col), colour::kPlainText} : text_.at(row, col);
 }
 
 // A row wholly on the text screen is copied at once: the window runtime

@@ -24,19 +24,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/colours.h"
 #include "pc/font.h"
 #include "pc/screen_size.h"
 
 namespace pc {
 
 enum class DrawMode { Set, Xor };
-
-struct RGB {
-  std::uint8_t r, g, b;
-};
-
-// The default 16-colour palette of the EGA and VGA.
-const RGB& paletteColour(int index);
 
 struct PixelBlock {
   int width = 0;

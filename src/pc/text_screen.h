@@ -7,13 +7,14 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/colours.h"
 #include "pc/screen_size.h"
 
 namespace pc {
 
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t attr = 0x07;
+  std::uint8_t attr = colour::kPlainText;
   bool operator==(const Cell&) const = default;
 };
 
@@ -24,9 +25,9 @@ class TextScreen {
 
   Cell& at(int row, int col) { return cells_[index(row, col)]; }
   const Cell& at(int row, int col) const { return cells_[index(row, col)]; }
-  void clear(std::uint8_t attr = 0x07);
+  void clear(std::uint8_t attr = colour::kPlainText);
   // Rows top..bottom (0-based, inclusive) move up by one; bottom is blanked.
-  void scrollUp(int top, int bottom, std::uint8_t attr = 0x07);
+  void scrollUp(int top, int bottom, std::uint8_t attr = colour::kPlainText);
 
  private:
   static std::size_t index(int row, int col) { return static_cast<std::size_t>(row * kCols + col); }

@@ -1,5 +1,6 @@
 #include "shell/entry.h"
 
+#include "core/frequency.h"
 #include "core/polar.h"
 
 namespace program {
@@ -33,7 +34,7 @@ Single askInRange(Program& p, std::string_view prompt, Single lo, Single hi) {
 }
 
 void finishDeviceEntry(WorkingDevice& d) {
-  d.frequency = d.frequency * Single(1000000);
+  d.frequency = core::hzFromMhz(d.frequency);
   d.s11Re = core::realPart(d.s11Mag, d.s11Ang);
   d.s11Im = core::imagPart(d.s11Mag, d.s11Ang);
 }

@@ -2,9 +2,14 @@
 
 namespace program {
 
+void pauseAtFoot(Program& p) {
+  p.con.locate(23, 1);
+  (void)p.con.inputText(kPressReturn);
+}
+
 void ScreenPager::afterRow(Program& p) {
   if (counter_ == Single(18)) {
-    (void)p.con.inputText("Press RETURN to continue...");
+    (void)p.con.inputText(kPressReturn);
     counter_ = -4;
   } else {
     counter_ = counter_ + Single(1);

@@ -1,6 +1,7 @@
 // Start-up, the main menu and sign-off.
 #include "core/polar.h"
 #include "shell/flow.h"
+#include "twoport/parameters.h"
 
 namespace program {
 
@@ -38,7 +39,7 @@ Next startUp(Program& p) {
   if (p.options.startData) p.data = *p.options.startData;
 
   p.chart.scaleDivisor = 0.55f;
-  p.referenceImpedance = 50;
+  p.referenceImpedance = twoport::kReferenceOhms<Single>;
   p.chart.xStretch = 1;
   p.chart.centreX = 319;
 

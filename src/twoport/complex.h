@@ -17,6 +17,11 @@ using core::Single;
 struct Complex {
   Single re, im;
 
+  // The parts under the names std::complex gives them, so that the
+  // algebra written once for both (twoport/network.h) reads either.
+  Single real() const { return re; }
+  Single imag() const { return im; }
+
   friend Complex operator+(Complex a, Complex b) { return {a.re + b.re, a.im + b.im}; }
   friend Complex operator-(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
   friend Complex operator-(Complex a) { return {-a.re, -a.im}; }
@@ -31,6 +36,14 @@ struct Complex {
     return {(a.re * b.re + a.im * b.im) / d, (a.im * b.re - a.re * b.im) / d};
   }
   friend Complex operator/(Complex a, Single s) { return {a.re / s, a.im / s}; }
+  // A real operand acts on the real part alone (s - a negates the imaginary
+  // part), as std::complex does, so that the sign of a zero imaginary part
+  // comes out of either type alike.
+  friend Complex operator*(Complex a, Single s) { return {a.re * s, a.im * s}; }
+  friend Complex operator+(Complex a, Single s) { return {a.re + s, a.im}; }
+  friend Complex operator+(Single s, Complex a) { return {s + a.re, a.im}; }
+  friend Complex operator-(Complex a, Single s) { return {a.re - s, a.im}; }
+  friend Complex operator-(Single s, Complex a) { return {s - a.re, -a.im}; }
   friend bool operator==(Complex a, Complex b) { return a.re == b.re && a.im == b.im; }
 };
 
@@ -47,10 +60,5 @@ inline Complex fromPolar(Single mag, Single angRad) {
 // classic angle helper faults on a zero real part: this one serves values
 // such as a pure reactance, where a zero real part is the normal case.
 Single arg(Complex a);
-
-// The scattering matrix of a two-port against the 50-ohm reference.
-struct SMatrix {
-  Complex s11, s12, s21, s22;
-};
 
 }  // namespace twoport

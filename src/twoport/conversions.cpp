@@ -6,6 +6,8 @@ using core::wrapAngle;
 
 namespace {
 
+constexpr Single kZ0 = kReferenceOhms<Single>;
+
 Rect rectOf(Polar p) { return {core::realPart(p.mag, p.ang), core::imagPart(p.mag, p.ang)}; }
 Polar polarOf(Rect r) { return core::toPolar(r.re, r.im); }
 

@@ -1,6 +1,6 @@
 // Conversions of two-port parameters between scattering (S), impedance (Z),
 // admittance (Y) and chain (ABCD) form, for a common real reference
-// impedance Z0 = 50 ohms.
+// impedance Z0, the 50 ohms of kReferenceOhms (twoport/parameters.h).
 //
 // Each routine follows the textbook relation evaluated step by step as the
 // classic program did: every sum on rectangular parts, every quotient on
@@ -17,23 +17,10 @@
 //   ABCD in      rectangular (abcdToS)
 #pragma once
 
-#include <array>
-#include <cstddef>
-
 #include "twoport/helpers.h"
+#include "twoport/parameters.h"
 
 namespace twoport {
-
-// Four parameters in the slot order 11, 12, 21, 22; chain parameters in
-// the order A, B, C, D take the same slots.
-using PolarSet = std::array<Polar, 4>;
-using RectSet = std::array<Rect, 4>;
-
-inline constexpr std::size_t k11 = 0, k12 = 1, k21 = 2, k22 = 3;
-inline constexpr std::size_t kA = 0, kB = 1, kC = 2, kD = 3;
-
-// The fixed reference impedance of every conversion, in ohms.
-inline constexpr Single kZ0 = 50;
 
 // S -> ABCD:
 //   A = ((1 + S11)(1 - S22) + S12 S21) / (2 S21)

@@ -27,6 +27,7 @@
 #include <variant>
 #include <vector>
 
+#include "pc/colours.h"
 #include "pc/keys.h"
 #include "pc/screen_size.h"
 
@@ -95,12 +96,12 @@ struct WindowRecord {
   std::uint8_t width = 0;          // columns, both side borders included
   std::uint8_t height = 0;         // rows from the top border to the last inner row
   std::uint8_t currentItem = 0;    // 1-based over line records; 0 none
-  std::uint8_t attr = 0x07;
+  std::uint8_t attr = pc::colour::kPlainText;
   std::uint8_t barStyle = 0;
   std::uint8_t flags = 0;
   std::uint8_t kind = kKindText;
   std::uint8_t border = 0;
-  std::uint8_t defaultTop = 0, defaultLeft = 0, defaultBarStyle = 0, defaultAttr = 0x07, defaultBorder = 0;
+  std::uint8_t defaultTop = 0, defaultLeft = 0, defaultBarStyle = 0, defaultAttr = pc::colour::kPlainText, defaultBorder = 0;
   std::uint8_t returnByte = 0;  // low four bits: return setting
   std::uint16_t escKey = kNoEscKey;
   std::uint8_t workByte = 0;  // the border style put aside while the window moves

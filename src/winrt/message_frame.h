@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/colours.h"
 #include "pc/display.h"
 #include "winrt/paint.h"
 
@@ -19,7 +20,7 @@ inline constexpr std::string_view kOutOfRange = "Value Out Of Range In Command -
 inline constexpr std::string_view kPressAnyKey = "Press Any Key";
 inline constexpr std::string_view kHidden = "Press SPACE BAR To Re-Display Window";
 inline constexpr std::string_view kMoving = "Use Keypad to Move Window. Press [Scroll-Lock] for Selection Mode.";
-inline constexpr std::uint8_t kAttr = 0x0C;  // light red on black
+inline constexpr std::uint8_t kAttr = pc::colour::attribute(pc::colour::kLightRed, pc::colour::kBlack);
 }  // namespace message
 
 // A single-line frame across the screen on rows 12 to 14: the message

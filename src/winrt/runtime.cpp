@@ -1,27 +1,16 @@
 #include "winrt/runtime.h"
 
 #include <algorithm>
-#include <array>
-#include <cctype>
 #include <variant>
 
 #include "winrt/library_file.h"
+#include "winrt/message_frame.h"
 #include "winrt/options.h"
+#include "winrt/waiting_keys.h"
 
 namespace winrt {
 
 namespace {
-
-// The key that return settings 2 to 9 add after the item's text.
-constexpr std::array<pc::KeyWord, 10> kFinalKey = {
-    0,             // 0: the item's own key words
-    0,             // 1: the text alone
-    pc::key::kEnter, pc::key::kEsc, pc::key::kUp,  pc::key::kDown,
-    pc::key::kLeft,  pc::key::kRight, pc::key::kTab, pc::key::kPgDn,
-};
-
-bool extended(pc::KeyWord k) { return pc::charOf(k) == 0 || pc::charOf(k) == 0xE0; }
-bool isScan(pc::KeyWord k, pc::KeyWord named) { return extended(k) && pc::scanOf(k) == pc::scanOf(named); }
 
 // The cursor is hidden while a window waits: the bar shows where the user is.
 class CursorHidden {
@@ -36,23 +25,10 @@ class CursorHidden {
   bool was_;
 };
 
-std::vector<pc::KeyWord> returnKeys(const WindowRecord& w, const LineRecord& line) {
-  const int setting = w.returnSetting();
-  // Settings above 9 cannot be set by RET; a file that holds one gets the
-  // item's own keys.
-  if (setting == 0 || setting > 9) return line.keys;
-  std::vector<pc::KeyWord> keys;
-  for (char c : line.text) {
-    const auto ch = static_cast<std::uint8_t>(c);
-    keys.push_back(ch >= 0x20 && ch <= 0x7E ? pc::keyWordForChar(ch) : pc::KeyWord{ch});
-  }
-  if (setting >= 2) keys.push_back(kFinalKey[static_cast<std::size_t>(setting)]);
-  return keys;
-}
-
 }  // namespace
 
-Runtime::Runtime(pc::Machine& machine, RuntimeConfig config) : machine_(machine), config_(std::move(config)) {
+Runtime::Runtime(pc::Machine& machine, RuntimeConfig config)
+    : machine_(machine), config_(std::move(config)), windows_(machine.display) {
   config_.libraryKb = std::clamp(config_.libraryKb, 1, 43);
 }
 
@@ -62,20 +38,8 @@ void Runtime::install() {
 }
 
 const WindowRecord* Runtime::findWindow(std::string_view name) const {
-  const auto i = indexOf(name);
-  return i ? &windows_[*i] : nullptr;
-}
-
-std::optional<std::size_t> Runtime::barLine() const {
-  if (wait_.kind != WaitKind::Menu) return std::nullopt;
-  return wait_.bar;
-}
-
-std::optional<std::size_t> Runtime::indexOf(std::string_view name) const {
-  const std::string padded = paddedName(name);
-  for (std::size_t i = 0; i < windows_.size(); ++i)
-    if (windows_[i].name == padded) return i;
-  return std::nullopt;
+  const auto i = windows_.indexOf(name);
+  return i ? &windows_.windows()[*i] : nullptr;
 }
 
 // ------------------------------------------------------------ video calls
@@ -141,9 +105,9 @@ void Runtime::enable(const std::string& arg, const Command& command) {
 void Runtime::close(const std::string& arg, const Command& command) {
   const std::string_view what = std::string_view(arg).substr(0, 2);
   if (what == "AL") {
-    closeAll();
+    windows_.closeAll();
   } else if (what == "LA") {
-    if (!stack_.empty()) closeTop();
+    if (windows_.openCount() > 0) windows_.closeTop();
   } else {
     showMessage(message::kSyntax, restOf(arg, command));
   }
@@ -152,7 +116,7 @@ void Runtime::close(const std::string& arg, const Command& command) {
 void Runtime::disable(const std::string& arg, const Command& command) {
   const std::string_view what = std::string_view(arg).substr(0, 3);
   if (what == "ALL") {
-    closeAll();
+    windows_.closeAll();
     scanner_.reset();
     queue_.clear();
     scanner_.setRecognition(false);
@@ -164,9 +128,10 @@ void Runtime::disable(const std::string& arg, const Command& command) {
 // ---------------------------------------------------------------- loading
 
 void Runtime::load(const std::string& arg) {
-  closeAll();
+  windows_.closeAll();
+  auto& windows = windows_.windows();
   if (arg.empty()) {
-    windows_.clear();
+    windows.clear();
     libraryBytes_ = 0;
     return;
   }
@@ -184,16 +149,16 @@ void Runtime::load(const std::string& arg) {
   // The library in memory goes before the new one is read, as the classic
   // runtime read it into the same memory.
   if (!adding) {
-    windows_.clear();
+    windows.clear();
     libraryBytes_ = 0;
   }
 
   auto decoded = readLibrary(file);
   if (const auto* failure = std::get_if<LoadFailure>(&decoded)) return fail(*failure);
   auto& library = std::get<DecodedFile>(decoded);
-  if (windows_.size() + library.windows.size() > kMaxWindows) return fail(LoadFailure::TooManyWindows);
+  if (windows.size() + library.windows.size() > kMaxWindows) return fail(LoadFailure::TooManyWindows);
   // Added records run on from the last record already loaded.
-  for (auto& w : library.windows) windows_.push_back(std::move(w));
+  for (auto& w : library.windows) windows.push_back(std::move(w));
   libraryBytes_ += library.dataLength;
 }
 
@@ -201,107 +166,20 @@ void Runtime::load(const std::string& arg) {
 
 void Runtime::show(const std::string& arg, const Command& command) {
   const auto comma = arg.find(',');
-  const auto index = indexOf(std::string_view(arg).substr(0, comma));
+  const auto index = windows_.indexOf(std::string_view(arg).substr(0, comma));
   if (!index) {
     showMessage(message::kNotInMemory, restOf(arg, command));
     return;
   }
   if (comma != std::string::npos) {
     const std::string_view options = std::string_view(arg).substr(comma + 1);
-    const auto result = applyOptions(windows_[*index], options);
+    const auto result = applyOptions(windows_.windows()[*index], options);
     if (result.error != OptionError::None)
       showMessage(result.error == OptionError::Syntax ? message::kSyntax : message::kOutOfRange,
                   restOf(options.substr(result.errorAt), command));
     if (result.setOnly) return;
   }
-  showWindow(*index);
-}
-
-void Runtime::showWindow(std::size_t index) {
-  auto& display = machine_.display;
-  WindowRecord& w = windows_[index];
-  const bool noWait = (w.flags & flag::kNoWait) != 0;
-  const bool perm = (w.flags & flag::kPerm) != 0;
-  if (!noWait && !perm && waiting()) closeWaiting();
-  if (perm) {
-    // Straight onto the screen: nothing saved, not stacked, nothing waits.
-    drawWindow(display, w);
-    return;
-  }
-  open(index, false);
-  if (!w.isMenu()) {
-    if (!noWait) wait_ = Wait{WaitKind::Window, index, 0, false, false, {}};
-    return;
-  }
-  if (noWait) {
-    w.kind = kKindMenuShownOnly;
-    return;
-  }
-  if (w.currentItem == 0 || w.currentItem > w.lines.size()) return;
-  const std::size_t current = w.currentItem - 1U;
-  std::optional<std::size_t> bar;
-  if (w.lines[current].selectable()) {
-    bar = current;
-  } else if (!(bar = nextSelectable(current, +1, index))) {
-    bar = nextSelectable(current, -1, index);
-  }
-  if (!bar) {
-    w.kind = kKindMenuAllDisabled;
-    return;
-  }
-  wait_ = Wait{WaitKind::Menu, index, *bar, false, false, {}};
-  w.currentItem = static_cast<std::uint8_t>(*bar + 1);
-  drawBar(display, w, *bar, true);
-  updateHelp();
-}
-
-std::size_t Runtime::open(std::size_t index, bool help) {
-  const WindowRecord& w = windows_[index];
-  stack_.push_back({index, saveCells(machine_.display, Area::of(w)), help});
-  drawWindow(machine_.display, w);
-  return stack_.size() - 1;
-}
-
-// ---------------------------------------------------------------- closing
-
-void Runtime::closeTop() {
-  OpenWindow top = std::move(stack_.back());
-  stack_.pop_back();
-  const bool wasWaiting = wait_.kind != WaitKind::None && !top.help && top.window == wait_.window;
-  if (wasWaiting) endModes();
-  restoreCells(machine_.display, top.under);
-  WindowRecord& w = windows_[top.window];
-  if (w.kind == kKindMenuShownOnly || w.kind == kKindMenuAllDisabled) w.kind = kKindMenu;
-  if (wasWaiting) wait_ = Wait{};
-}
-
-void Runtime::closeAll() {
-  endModes();
-  while (!stack_.empty()) closeTop();
-  wait_ = Wait{};
-}
-
-void Runtime::closeWaiting() {
-  if (wait_.kind == WaitKind::None) return;
-  endModes();
-  // The waiting window and everything opened above it (its help window).
-  const auto it = std::find_if(stack_.rbegin(), stack_.rend(),
-                               [&](const OpenWindow& o) { return !o.help && o.window == wait_.window; });
-  if (it != stack_.rend()) {
-    const std::size_t keep = static_cast<std::size_t>(stack_.rend() - it) - 1;
-    while (stack_.size() > keep) closeTop();
-  }
-  wait_ = Wait{};
-}
-
-// Leaves hide and move mode, putting back the bottom row and the border.
-void Runtime::endModes() {
-  if (wait_.moving) {
-    WindowRecord& w = windows_[wait_.window];
-    w.border = w.workByte;
-  }
-  if (wait_.moving || wait_.hidden) restoreCells(machine_.display, wait_.bottomRow);
-  wait_.moving = wait_.hidden = false;
+  windows_.show(*index);
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -316,7 +194,7 @@ pc::KeyWord Runtime::onRead(pc::Keyboard& kb) {
     }
     if (!waiting()) return kb.readFrom(*this);
     if (!hidden) hidden.emplace(machine_.display);
-    operate(kb.readFrom(*this));
+    take(kb.readFrom(*this));
   }
 }
 
@@ -325,205 +203,13 @@ std::optional<pc::KeyWord> Runtime::onPeek(pc::Keyboard& kb) {
     if (!queue_.empty()) return queue_.front();
     if (!waiting()) return kb.peekFrom(*this);
     if (!kb.peekFrom(*this)) return std::nullopt;
-    operate(kb.readFrom(*this));
+    take(kb.readFrom(*this));
   }
 }
 
-void Runtime::operate(pc::KeyWord key) {
-  if (wait_.moving) {
-    static constexpr struct {
-      pc::KeyWord key;
-      int dRow, dCol;
-    } kMoves[] = {
-        // The keypad: arrows, and the corner keys for diagonal steps. Told
-        // apart by scan code, so the keypad moves with Num Lock on as well.
-        {pc::key::kUp, -1, 0},   {pc::key::kDown, 1, 0},  {pc::key::kLeft, 0, -1}, {pc::key::kRight, 0, 1},
-        {pc::key::kHome, -1, -1}, {pc::key::kPgUp, -1, 1}, {pc::key::kEnd, 1, -1},  {pc::key::kPgDn, 1, 1},
-    };
-    if (key == pc::key::kScrollLock) {
-      endMove();
-      return;
-    }
-    for (const auto& m : kMoves)
-      if (pc::scanOf(key) == pc::scanOf(m.key)) moveBy(m.dRow, m.dCol);
-    return;
-  }
-  if (wait_.hidden) {
-    if (pc::charOf(key) == ' ') unhide();
-    return;
-  }
-  WindowRecord& w = windows_[wait_.window];
-  const std::uint8_t ch = pc::charOf(key);
-  const bool movable = (w.flags & flag::kNoMove) == 0;
-  if (ch == ' ') {
-    if (movable) hide();
-    return;
-  }
-  if (key == pc::key::kScrollLock) {
-    if (movable) startMove();
-    return;
-  }
-  if (ch == 0x1B) {
-    if (w.escKey != kNoEscKey) queue_.push_back(w.escKey);
-    if ((w.flags & flag::kNoEsc) == 0) closeWaiting();
-    return;
-  }
-  if (wait_.kind == WaitKind::Window) {
-    // The key that closes a window without items is not handed on.
-    if (ch == 0x0D) closeWaiting();
-    return;
-  }
-  operateMenu(key);
-}
-
-void Runtime::operateMenu(pc::KeyWord key) {
-  WindowRecord& w = windows_[wait_.window];
-  const std::uint8_t ch = pc::charOf(key);
-  if (isScan(key, pc::key::kUp) || isScan(key, pc::key::kDown)) {
-    // No wrap-around: at the first or last selectable item the bar stays.
-    if (const auto line = nextSelectable(wait_.bar, isScan(key, pc::key::kUp) ? -1 : +1, wait_.window)) moveBar(*line);
-  } else if (isScan(key, pc::key::kHome) || isScan(key, pc::key::kPgUp) || isScan(key, pc::key::kCtrlHome) ||
-             isScan(key, pc::key::kCtrlPgUp)) {
-    if (const auto line = edgeSelectable(true)) moveBar(*line);
-  } else if (isScan(key, pc::key::kEnd) || isScan(key, pc::key::kPgDn) || isScan(key, pc::key::kCtrlEnd) ||
-             isScan(key, pc::key::kCtrlPgDn)) {
-    if (const auto line = edgeSelectable(false)) moveBar(*line);
-  } else if (isScan(key, pc::key::kF1)) {
-    w.flags = static_cast<std::uint8_t>(w.flags ^ flag::kNoHelp);
-    updateHelp();
-  } else if (ch == 0x0D) {
-    choose(wait_.bar);
-  } else if (ch < 0x80 && std::isalnum(ch)) {
-    // Hot key: the first selectable item whose text's first digit or
-    // capital letter it is; the bar goes there, then the item is chosen.
-    const auto hot = static_cast<std::uint8_t>(std::toupper(ch));
-    for (std::size_t i = 0; i < w.lines.size(); ++i) {
-      if (w.lines[i].selectable() && hotKeyOf(w.lines[i].text) == hot) {
-        moveBar(i);
-        choose(i);
-        return;
-      }
-    }
-  }
-}
-
-std::optional<std::size_t> Runtime::nextSelectable(std::size_t from, int step, std::size_t window) const {
-  const auto& lines = windows_[window].lines;
-  const auto count = static_cast<std::ptrdiff_t>(lines.size());
-  for (auto i = static_cast<std::ptrdiff_t>(from) + step; i >= 0 && i < count; i += step)
-    if (lines[static_cast<std::size_t>(i)].selectable()) return static_cast<std::size_t>(i);
-  return std::nullopt;
-}
-
-std::optional<std::size_t> Runtime::edgeSelectable(bool first) const {
-  const auto& lines = windows_[wait_.window].lines;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    const std::size_t i = first ? k : lines.size() - 1 - k;
-    if (lines[i].selectable()) return i;
-  }
-  return std::nullopt;
-}
-
-void Runtime::moveBar(std::size_t line) {
-  WindowRecord& w = windows_[wait_.window];
-  drawBar(machine_.display, w, wait_.bar, false);
-  wait_.bar = line;
-  // The record keeps the bar's place, so the menu opens there next time.
-  w.currentItem = static_cast<std::uint8_t>(line + 1);
-  drawBar(machine_.display, w, line, true);
-  updateHelp();
-}
-
-void Runtime::choose(std::size_t line) {
-  const WindowRecord& w = windows_[wait_.window];
-  const auto keys = returnKeys(w, w.lines[line]);
+void Runtime::take(pc::KeyWord key) {
+  const auto keys = takeWaitingKey(windows_, key);
   queue_.insert(queue_.end(), keys.begin(), keys.end());
-  if (w.flags & flag::kNoClose) {
-    drawBar(machine_.display, w, line, true);
-    wait_ = Wait{};
-    return;
-  }
-  closeWaiting();
-}
-
-void Runtime::removeHelp() {
-  if (!stack_.empty() && stack_.back().help) closeTop();
-}
-
-void Runtime::updateHelp() {
-  removeHelp();
-  if (wait_.kind != WaitKind::Menu) return;
-  const WindowRecord& w = windows_[wait_.window];
-  if (w.flags & flag::kNoHelp) return;
-  const LineRecord& line = w.lines[wait_.bar];
-  if (!line.hasHelp()) return;
-  const auto help = indexOf(line.help);
-  if (!help || *help == wait_.window) return;
-  open(*help, true);
-  // A menu among the help windows is only shown: no bar.
-  if (windows_[*help].isMenu()) windows_[*help].kind = kKindMenuShownOnly;
-}
-
-void Runtime::redrawWaiting() {
-  const WindowRecord& w = windows_[wait_.window];
-  drawWindow(machine_.display, w);
-  if (wait_.kind == WaitKind::Menu) drawBar(machine_.display, w, wait_.bar, true);
-}
-
-void Runtime::bottomMessage(std::string_view text) { wait_.bottomRow = drawBottomLine(machine_.display, text); }
-
-Runtime::OpenWindow* Runtime::waitingOnTop() {
-  std::size_t top = stack_.size();
-  while (top > 0 && stack_[top - 1].help) --top;
-  if (top == 0 || stack_[top - 1].window != wait_.window) return nullptr;
-  return &stack_[top - 1];
-}
-
-void Runtime::hide() {
-  if (!waitingOnTop()) return;
-  removeHelp();
-  restoreCells(machine_.display, stack_.back().under);
-  wait_.hidden = true;
-  bottomMessage(message::kHidden);
-}
-
-void Runtime::unhide() {
-  restoreCells(machine_.display, wait_.bottomRow);
-  wait_.hidden = false;
-  redrawWaiting();
-  updateHelp();
-}
-
-void Runtime::startMove() {
-  if (!waitingOnTop()) return;
-  removeHelp();
-  WindowRecord& w = windows_[wait_.window];
-  w.workByte = w.border;
-  w.border = kMovingBorder;
-  redrawWaiting();
-  wait_.moving = true;
-  bottomMessage(message::kMoving);
-}
-
-void Runtime::endMove() {
-  WindowRecord& w = windows_[wait_.window];
-  w.border = w.workByte;
-  restoreCells(machine_.display, wait_.bottomRow);
-  wait_.moving = false;
-  redrawWaiting();
-  updateHelp();
-}
-
-void Runtime::moveBy(int dRow, int dCol) {
-  WindowRecord& w = windows_[wait_.window];
-  const int top = w.top + dRow, left = w.left + dCol;
-  if (top < 0 || top + w.height > kLastBorderRow || left < 0 || left + w.width > pc::kScreenCols) return;
-  OpenWindow& entry = stack_.back();
-  restoreCells(machine_.display, entry.under);
-  w.top = static_cast<std::uint8_t>(top);
-  w.left = static_cast<std::uint8_t>(left);
-  entry.under = saveCells(machine_.display, Area::of(w));
-  redrawWaiting();
 }
 
 // ---------------------------------------------------------------- messages

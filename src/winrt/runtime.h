@@ -20,11 +20,13 @@
 // folder of the running executable, then the installed data folder, so that a
 // build tree finds the library it built). See winrt/library_file.h.
 //
-// The file is cut by job: this one takes the commands and runs the window
-// stack and the waiting menu; library_file.* finds and reads libraries,
-// message_frame.* draws the runtime's messages, paint.* draws windows,
-// options.* applies a W command's options, scanner.* picks the commands out
-// of the program's output.
+// The runtime is cut by job: this file takes the program's video calls and
+// keyboard reads and carries out the commands; scanner.* picks the commands
+// out of the program's output, library_file.* finds and reads libraries,
+// options.* applies a W command's options, window_stack.* keeps the windows
+// in memory and on the screen and the one that waits, waiting_keys.* decides
+// what a key does to it, paint.* draws windows and message_frame.* the
+// runtime's messages.
 #pragma once
 
 #include <cstdint>
@@ -38,9 +40,8 @@
 #include "pc/machine.h"
 #include "winrt/library.h"
 #include "winrt/library_file.h"
-#include "winrt/message_frame.h"
-#include "winrt/paint.h"
 #include "winrt/scanner.h"
+#include "winrt/window_stack.h"
 
 namespace winrt {
 
@@ -66,78 +67,36 @@ class Runtime final : public pc::VideoHook, public pc::KeyboardHook {
 
   // What a test or a frontend may look at.
   bool recognition() const { return scanner_.recognition(); }
-  std::size_t windowCount() const { return windows_.size(); }
-  std::size_t openWindows() const { return stack_.size(); }
+  std::size_t windowCount() const { return windows_.windows().size(); }
+  std::size_t openWindows() const { return windows_.openCount(); }
   const WindowRecord* findWindow(std::string_view name) const;
-  bool waiting() const { return wait_.kind != WaitKind::None; }
+  bool waiting() const { return windows_.waiting(); }
   // The line record under the bar of the waiting menu.
-  std::optional<std::size_t> barLine() const;
+  std::optional<std::size_t> barLine() const { return windows_.barLine(); }
   std::size_t queuedKeys() const { return queue_.size(); }
   // Every message the runtime has shown, in order (message and detail).
   const std::vector<std::string>& messages() const { return messages_; }
 
  private:
-  enum class WaitKind { None, Window, Menu };
-  struct Wait {
-    WaitKind kind = WaitKind::None;
-    std::size_t window = 0;  // index into windows_
-    std::size_t bar = 0;     // line record under the bar
-    bool hidden = false;
-    bool moving = false;
-    SavedCells bottomRow;
-  };
-  struct OpenWindow {
-    std::size_t window;
-    SavedCells under;
-    bool help = false;
-  };
-
   void execute(const Command& command);
   void enable(const std::string& arg, const Command& command);
   void close(const std::string& arg, const Command& command);
   void disable(const std::string& arg, const Command& command);
   void load(const std::string& arg);
   void show(const std::string& arg, const Command& command);
-
-  void showWindow(std::size_t index);
-  std::size_t open(std::size_t index, bool help);
-  void closeTop();
-  void closeAll();
-  void closeWaiting();
-  void endModes();
-
-  void operate(pc::KeyWord key);
-  void operateMenu(pc::KeyWord key);
-  void moveBar(std::size_t line);
-  void choose(std::size_t line);
-  void updateHelp();
-  void removeHelp();
-  void hide();
-  void unhide();
-  void startMove();
-  void endMove();
-  void moveBy(int dRow, int dCol);
-  void bottomMessage(std::string_view text);
-  void redrawWaiting();
-  // The waiting window's place on the stack when nothing but its help lies
-  // above it: only then can it be hidden or moved without disturbing others.
-  OpenWindow* waitingOnTop();
-
-  std::optional<std::size_t> nextSelectable(std::size_t from, int step, std::size_t window) const;
-  std::optional<std::size_t> edgeSelectable(bool first) const;
+  // A key pressed while a window waits: what it does to the window, and the
+  // keys that hands back to the program.
+  void take(pc::KeyWord key);
 
   // The message in its frame until a key is pressed.
   void showMessage(std::string_view text, std::string_view detail);
-  std::optional<std::size_t> indexOf(std::string_view name) const;
 
   pc::Machine& machine_;
   RuntimeConfig config_;
   CommandScanner scanner_;
-  std::vector<WindowRecord> windows_;
+  WindowStack windows_;
   std::size_t libraryBytes_ = 0;  // library memory in use
-  std::vector<OpenWindow> stack_;
-  Wait wait_;
-  std::deque<pc::KeyWord> queue_;
+  std::deque<pc::KeyWord> queue_;  // keys handed back to the program, not yet read
   std::vector<std::string> messages_;
 };
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "frontend/tty/terminal_pictures.h"
+#include "pc/colours.h"
 #include "pc/display.h"
 #include "pc/screen_size.h"
 
@@ -52,7 +53,7 @@ struct TerminalLook {
 // One terminal cell.
 struct TermCell {
   char32_t ch = ' ';
-  std::uint8_t fg = 7, bg = 0;  // PC colour numbers
+  std::uint8_t fg = pc::colour::kWhite, bg = pc::colour::kBlack;  // PC colour numbers
   bool blink = false;
   bool operator==(const TermCell&) const = default;
 };

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pc/graphics_screen.h"
+#include "pc/colours.h"
 
 namespace frontend::web {
 

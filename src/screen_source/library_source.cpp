@@ -1,4 +1,4 @@
-#include "winrt/library_source.h"
+#include "screen_source/library_source.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// The two file forms of a data set, apart from the dialogue around them.
+// The two .DAT forms of a data set, apart from the dialogue around them.
 //
 // Text data file (.DAT), written by saving and read by "gg"; lines end in
 // CR LF and every number is written by the number-to-text rule (free format
@@ -21,22 +21,18 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "shell/state.h"
+#include "records/records.h"
 
-namespace program {
+namespace formats {
+
+using core::Single;
+using records::DataSet;
 
 inline constexpr std::size_t kRecordBytes = 126;
 inline constexpr std::size_t kRecordFieldBytes = 14;
-
-// The name a save answer gives: the first 8 characters and ".DAT". No name
-// (nullopt) when the answer ends in a three-letter extension, which the user
-// is asked to leave off (an answer shorter than four characters is tested on
-// its first character), or when those 8 characters are empty or blank.
-std::optional<std::string> saveFileName(std::string_view answer);
 
 // The whole text data file: line 1 and the five lines of each point, for
 // points 1 to the count rounded to a whole number.
@@ -53,17 +49,4 @@ void readTextDataInto(std::string_view bytes, DataSet& data);
 // that is not a finite number is "Overflow".
 void readRecordDataInto(std::string_view bytes, DataSet& data);
 
-// Which of the program's three data file forms a file is, by its content
-// alone, whatever its name:
-//   - control characters other than tab, line ends, form feed and the DOS
-//     end-of-file mark: a record data file (binary counts and singles);
-//   - a line opening with "!", "#" or "[" (a comment, the option line, a
-//     keyword): Touchstone;
-//   - a comma on the first line that holds anything: a text data file;
-//   - five numbers or more on that line: Touchstone (a frequency and its
-//     pairs); fewer: a text data file (its count, bias and points may stand
-//     one to a line).
-enum class DataFileKind { Text, Record, Touchstone };
-DataFileKind recogniseDataFile(std::string_view bytes);
-
-}  // namespace program
+}  // namespace formats

@@ -1,4 +1,5 @@
-#include "dataset/data_files.h"
+// The text and record data files; their layout is with the declarations.
+#include "formats/dat_files.h"
 
 #include <cmath>
 #include <cstdint>
@@ -9,22 +10,11 @@
 #include "console/text_fields.h"
 #include "core/polar.h"
 
-namespace program {
+namespace formats {
 
 using core::FailureKind;
 using core::RuntimeFailure;
-
-std::optional<std::string> saveFileName(std::string_view answer) {
-  // The classic test looked at the fourth character from the end, which for
-  // a short answer is its first.
-  const std::size_t at = answer.size() >= 4 ? answer.size() - 4 : 0;
-  if (at < answer.size() && answer[at] == '.') return std::nullopt;
-  // No name at all (an empty answer, or blanks in quotes) would save a file
-  // called ".DAT", which the file list never shows, or " .DAT".
-  const std::string_view kept = answer.substr(0, 8);
-  if (kept.find_first_not_of(' ') == std::string_view::npos) return std::nullopt;
-  return std::string(kept) + ".DAT";
-}
+using records::FrequencyPoint;
 
 namespace {
 
@@ -158,33 +148,4 @@ void readRecordDataInto(std::string_view bytes, DataSet& data) {
   readWhole(data, [&](DataSet& staged) { readRecords(bytes, staged); });
 }
 
-DataFileKind recogniseDataFile(std::string_view bytes) {
-  for (const char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 && c != '\t' && c != '\r' && c != '\n' && c != '\f' && c != '\x1a') return DataFileKind::Record;
-  }
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  std::string_view first;
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(pos, end - pos);
-    pos = end + 1;
-    const auto start = line.find_first_not_of(" \t\f");
-    if (start == std::string_view::npos) continue;
-    line.remove_prefix(start);
-    if (line.front() == '!' || line.front() == '#' || line.front() == '[') return DataFileKind::Touchstone;
-    if (first.empty()) first = line;
-  }
-  if (first.find(',') != std::string_view::npos) return DataFileKind::Text;
-  int numbers = 0;
-  for (std::size_t i = 0; i < first.size();) {
-    while (i < first.size() && (first[i] == ' ' || first[i] == '\t')) ++i;
-    if (i < first.size()) ++numbers;
-    while (i < first.size() && first[i] != ' ' && first[i] != '\t') ++i;
-  }
-  return numbers >= 5 ? DataFileKind::Touchstone : DataFileKind::Text;
-}
-
-}  // namespace program
+}  // namespace formats

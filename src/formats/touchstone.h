@@ -1,7 +1,14 @@
 // Touchstone files: the two-port data that vendors' data sheets, network
-// analysers and circuit simulators write, read into a data set and written
-// back from one. Pure: bytes in, points and noise parameters out, or an error
-// that names the line and what is wrong there.
+// analysers and circuit simulators write. This header is the file as read
+// and the reader: bytes in, points and noise parameters out, or an error
+// that names the line and what is wrong there. Writing a data set as a
+// Touchstone file: touchstone_write.h; taking a file read into a data set:
+// touchstone_take.h.
+//
+// The reader's files: touchstone_lexing.* (lines, tokens and numbers, which
+// the writer shares), touchstone_read.cpp (the keywords, the option line and
+// the data); the algebra of the conversions to S at 50 ohms is
+// twoport/renormalise.h's, worked in double precision.
 //
 // What is read (versions 1.0/1.1 and 2.0/2.1, two-port only):
 //   - comments after "!" anywhere, blank lines, tabs, CR LF, LF or CR line
@@ -44,16 +51,19 @@
 // precision and rounded once to single.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "shell/state.h"
+#include "records/records.h"
+#include "twoport/parameters.h"
 
-namespace program {
+namespace formats {
+
+using core::Single;
+using records::FrequencyPoint;
+using records::NoisePoint;
 
 enum class NetworkParameter { S, Y, Z };
 enum class PairFormat { MagnitudeAngle, DecibelAngle, RealImaginary };
@@ -65,7 +75,7 @@ struct TouchstoneOrigin {
   std::string frequencyUnit;  // "Hz", "kHz", "MHz", "GHz"
   NetworkParameter parameter = NetworkParameter::S;
   PairFormat format = PairFormat::MagnitudeAngle;
-  double referenceOhms[2] = {50, 50};  // ports 1 and 2
+  double referenceOhms[2] = {twoport::kReferenceOhms<double>, twoport::kReferenceOhms<double>};  // ports 1, 2
   // The file's S-parameters (or noise reflection) were referred to other
   // than 50 ohms and have been renormalised.
   bool renormalised = false;
@@ -78,11 +88,6 @@ struct TouchstoneFile {
   std::vector<NoisePoint> noise;
   TouchstoneOrigin origin;
 };
-
-// The largest data file read into memory, of any form: no two-port data file
-// comes near it (1601 frequencies take 200 KB), and a larger one is refused
-// rather than read whole.
-inline constexpr std::uintmax_t kMaxDataFileBytes = 32u << 20;
 
 struct TouchstoneError {
   int line = 0;  // 1-based; 0 for the file as a whole
@@ -99,40 +104,4 @@ TouchstoneRead readTouchstone(std::string_view bytes);
 // "line 7: ..." or the reason alone for the file as a whole.
 std::string describe(const TouchstoneError& error);
 
-// Why the data set cannot be written as a Touchstone file, if it cannot:
-// its slots hold Y, Z or ABCD values (or a conversion left them mixed), or
-// two of its points have the same frequency. Points out of frequency order
-// are written in order.
-std::optional<std::string> touchstoneWriteRefusal(const DataSet& data);
-
-// The data set as a Touchstone 1.1 file in "# MHz S MA R 50": a comment
-// header (the program, the date and time given, the bias point, the source
-// file), one line per frequency by rising frequency in the order
-// f S11 S21 S12 S22, then the noise parameters. Every number has the fewest
-// digits that read back to the same single, bit for bit. Lines end in CR LF.
-std::string touchstoneFileBytes(const DataSet& data, std::string_view date, std::string_view time);
-
-// Whether the noise parameters go into that file: version 1 tells their
-// rows from the network data only by the frequency going back (or staying
-// at the last one), so the first of them may not lie above the data set's
-// highest frequency. False for a data set without noise parameters.
-bool touchstoneNoiseFits(const DataSet& data);
-
-// Thinning: the indexes (from 0) of `keep` of `count` points spread evenly,
-// the first and the last included:
-//     i_k = floor(k (count - 1) / (keep - 1) + 1/2),  k = 0 .. keep - 1
-// All of them when count <= keep. Since the step (count - 1) / (keep - 1)
-// is at least 1, no index repeats.
-std::vector<std::size_t> evenlySpaced(std::size_t count, std::size_t keep);
-
-// The indexes of the points whose frequency lies in lo..hi MHz (inclusive).
-std::vector<std::size_t> inBand(const std::vector<FrequencyPoint>& points, Single lo, Single hi);
-
-// The data set a read file gives: the chosen points (indexes into
-// file.points, rising) in slots 1.., bias 0 V and 0 mA (Touchstone does not
-// carry the bias), S-parameters, and the given noise table. Slots above the
-// new count keep what they held, as after every read.
-void takeTouchstone(const TouchstoneFile& file, const std::vector<std::size_t>& chosen, std::vector<NoisePoint> noise,
-                    std::string fileName, DataSet& data);
-
-}  // namespace program
+}  // namespace formats

@@ -1,0 +1,50 @@
+// What a failure means to the user where a data file is read or written,
+// in the words each report has always used. The Touchstone dialogues report
+// what the disk did to a file they name ("BFP640.s2p: there is no such
+// file."); the command line's start file reports why a .DAT file read whole
+// was refused ("text data file: its count is above 400 points"). A kind a
+// report has no words for gets that report's general words.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/failure.h"
+
+namespace program {
+
+struct FailureWords {
+  core::FailureKind kind;
+  std::string_view disk;      // a file operation of the disk failed so
+  std::string_view dataFile;  // a classic reader stopped so in a data file
+};
+
+inline constexpr FailureWords kFailureWords[] = {
+    {core::FailureKind::FileNotFound, "there is no such file", {}},
+    {core::FailureKind::BadFileName, "it leads outside this folder, or is no file name here", {}},
+    {core::FailureKind::DiskFull, "the disk is full", {}},
+    {core::FailureKind::SubscriptOutOfRange, {}, "its count is above 400 points"},
+    {core::FailureKind::InputPastEnd, {}, "it ends before its last point"},
+    {core::FailureKind::Overflow, {}, "a number is beyond single precision"},
+};
+
+// The words of one report for a failure, or `general` where it has none.
+inline std::string failureWords(core::FailureKind kind, std::string_view FailureWords::*report,
+                                std::string_view general) {
+  for (const FailureWords& w : kFailureWords)
+    if (w.kind == kind && !(w.*report).empty()) return std::string(w.*report);
+  return std::string(general);
+}
+
+// A failure of the disk: what could not be done to the named file.
+inline std::string diskFailureWords(core::FailureKind kind) {
+  return failureWords(kind, &FailureWords::disk, "the disk could not read or write it");
+}
+
+// A data file read whole that a classic reader stopped in: why it was
+// refused; the interpreter's own name of the failure where no words fit.
+inline std::string dataFileFailureWords(core::FailureKind kind) {
+  return failureWords(kind, &FailureWords::dataFile, core::failureName(kind));
+}
+
+}  // namespace program
