@@ -39,6 +39,10 @@ for variant in plain asan; do
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 done
 
+# The page for a web browser, built by emscripten and run in headless
+# chromium through the sessions of tests/web/.
+tests/web/run.sh build-test-plain/src/frontend/designer
+
 # The fuzz targets (fuzz/): a short run of each keeps them building and
 # their properties holding; fuzz/run.sh runs a long campaign.
 dir=build-test-fuzz

@@ -12,7 +12,12 @@ endfunction()
 # Every value is an IEEE single and every step is rounded on its own: no fused
 # multiply-add, no reassociation, no excess precision.
 add_compile_options(-ffp-contract=off -fno-fast-math)
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
+if(EMSCRIPTEN)
+  # WebAssembly's f32 is IEEE single already. The program unwinds with C++
+  # exceptions, which this emscripten throws through JavaScript.
+  add_compile_options(-fexceptions "SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/emscripten_compat.h")
+  add_link_options(-fexceptions)
+elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 

@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils
   python3-scikit-rf
   ngspice
+  emscripten node-acorn chromium
 )
 
 missing=()

@@ -25,6 +25,7 @@
 #include "frontend/tty/terminal_input.h"
 #include "frontend/tty/terminal_screen.h"
 #include "frontend/typed_text.h"
+#include "frontend/web/web_keys.h"
 #include "pc/machine.h"
 #include "test_support.h"
 
@@ -195,6 +196,18 @@ TEST(ScaledPicture, ThePictureInItsAreaWithBlackAround) {
   EXPECT_EQ(frontend::scaledPicture(p, 8, 4), want);
 }
 
+TEST(ChangedPart, TheRectangleAroundWhatDiffers) {
+  const frontend::Picture was{4, 3, {0, 0, 0, 0,  //
+                                     0, 0, 0, 0,  //
+                                     0, 0, 0, 0}};
+  frontend::Picture now = was;
+  EXPECT_TRUE(frontend::changedPart(was, now).empty());
+  now.pixels[1 * 4 + 2] = 5;
+  EXPECT_EQ(frontend::changedPart(was, now), (frontend::PictureRect{2, 1, 3, 2}));
+  now.pixels[2 * 4 + 0] = 7;
+  EXPECT_EQ(frontend::changedPart(was, now), (frontend::PictureRect{0, 1, 3, 3}));
+}
+
 // ---------------------------------------------------------- screenshots
 
 class Screenshots : public ::testing::Test {
@@ -278,6 +291,53 @@ TEST(TypedText, BecomesTheKeyWordsOfAPcKeyboard) {
   };
   for (const auto& c : cases) EXPECT_EQ(frontend::keyWordsForText(c.utf8), c.keys) << c.utf8;
   EXPECT_EQ(frontend::decodeTypedChar("\xC3").length, 0u);
+}
+
+// ------------------------------------------------------- browser keys
+
+TEST(BrowserKeys, ThePcsKeysAreTakenAndTheBrowsersShortcutsLeftToIt) {
+  using namespace frontend::web;
+  namespace key = pc::key;
+  struct Case {
+    const char* key;
+    unsigned modifiers;
+    std::optional<pc::KeyWord> word;  // nullopt: left to the browser
+  } cases[] = {
+      {"ArrowUp", 0, key::kUp},
+      {"ArrowLeft", kShift, key::kLeft},
+      {"ArrowRight", kCtrl, key::kRight},  // Ctrl with an arrow is the arrow
+      {"Home", 0, key::kHome},
+      {"Home", kCtrl, key::kCtrlHome},
+      {"End", kCtrl, key::kCtrlEnd},
+      {"PageUp", 0, key::kPgUp},
+      {"PageDown", kCtrl, key::kCtrlPgDn},
+      {"F1", 0, key::kF1},
+      {"Escape", 0, key::kEsc},
+      {"Enter", 0, key::kEnter},
+      {"Backspace", 0, key::kBackspace},
+      {"ScrollLock", 0, key::kScrollLock},
+      {"Tab", 0, key::kTab},
+      {"Tab", kShift, key::kShiftTab},
+      {"Tab", kCtrl, std::nullopt},        // the browser's next tab
+      {"ArrowLeft", kAlt, std::nullopt},   // the browser's Back
+      {"F5", 0, std::nullopt},             // reload
+      {"F1", kCtrl, std::nullopt},
+      {"r", 0, 0x1372},
+      {"R", kShift, 0x1352},
+      {" ", 0, key::kSpace},
+      {"+", kShift, 0x0D2B},
+      {"r", kCtrl, std::nullopt},          // reload
+      {"c", kCtrl, std::nullopt},          // copy
+      {"l", kMeta, std::nullopt},
+      {"d", kAlt, std::nullopt},           // the address bar
+      {"@", kCtrl | kAlt, 0x0340},         // AltGr types its character
+      {"\xC3\xA9", 0, 0x0082},           // in code page 437
+      {"\xE2\x82\xAC", kCtrl | kAlt, std::nullopt},  // not in it
+      {"Dead", 0, std::nullopt},           // half of an accented letter
+      {"Shift", kShift, std::nullopt},
+      {"", 0, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(keyWordForBrowserKey(c.key, c.modifiers), c.word) << c.key << " " << c.modifiers;
 }
 
 // ------------------------------------------------------ terminal input

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fstream>
 #include <functional>
@@ -645,6 +646,19 @@ TEST(Cp437, EveryByteComesBackFromItsUnicode) {
   for (const auto& c : cases) EXPECT_EQ(pc::unicodeToCp437(c.cp), c.byte) << static_cast<unsigned>(c.cp);
   EXPECT_EQ(pc::utf8ToCp437("\xE2\x82\xAC"), std::nullopt);
   EXPECT_EQ(pc::utf8ToCp437("\xC3"), std::nullopt);
+  // Into room of its own, as drawings are converted when compiled: a box
+  // line takes one byte of it; text that needs more room is refused.
+  constexpr auto intoThree = [](std::string_view text) {
+    std::array<char, 3> room{};
+    const auto n = pc::utf8ToCp437(text, room);
+    return n ? std::optional<std::string>(std::string(room.data(), *n)) : std::nullopt;
+  };
+  EXPECT_EQ(intoThree("a\xE2\x94\x80" "b"), "a\xC4" "b");
+  EXPECT_EQ(intoThree("abcd"), std::nullopt);
+  static_assert([] {
+    std::array<char, 1> room{};
+    return pc::utf8ToCp437("\xE2\x94\x80", room) == 1u;
+  }());
 }
 
 TEST(KeyText, NamesAndTypedCharactersInOrder) {

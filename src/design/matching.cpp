@@ -51,8 +51,8 @@ static_assert(std::size(kCircuitRows) == 22);
 
 constexpr bool rowsConvert() {
   for (auto row : kCircuitRows) {
-    const auto s = pc::utf8ToCp437(row);
-    if (!s || s->size() > pc::kScreenCols) return false;
+    std::array<char, pc::kScreenCols> bytes{};
+    if (!pc::utf8ToCp437(row, bytes)) return false;
   }
   return true;
 }
@@ -69,9 +69,7 @@ struct CircuitRow {
 constexpr auto kCircuitBytes = [] {
   std::array<CircuitRow, std::size(kCircuitRows)> rows{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string s = *pc::utf8ToCp437(kCircuitRows[i]);
-    std::copy(s.begin(), s.end(), rows[i].bytes.begin());
-    rows[i].size = s.size();
+    rows[i].size = *pc::utf8ToCp437(kCircuitRows[i], rows[i].bytes);
   }
   return rows;
 }();

@@ -84,6 +84,23 @@ Picture scaledPicture(const Picture& picture, int width, int height) {
   return out;
 }
 
+PictureRect changedPart(const Picture& was, const Picture& now) {
+  PictureRect r{now.width, now.height, 0, 0};
+  for (int y = 0; y < now.height; ++y) {
+    const std::uint8_t* a = &was.pixels[static_cast<std::size_t>(y * now.width)];
+    const std::uint8_t* b = &now.pixels[static_cast<std::size_t>(y * now.width)];
+    if (std::equal(a, a + now.width, b)) continue;
+    int left = 0, right = now.width;
+    while (a[left] == b[left]) ++left;
+    while (a[right - 1] == b[right - 1]) --right;
+    r.x0 = std::min(r.x0, left);
+    r.x1 = std::max(r.x1, right);
+    r.y0 = std::min(r.y0, y);
+    r.y1 = y + 1;
+  }
+  return r;
+}
+
 BlinkPhase blinkPhaseAt(std::int64_t milliseconds) {
   return {(milliseconds / kCharBlinkHalfPeriodMs) % 2 == 0, (milliseconds / kCursorBlinkHalfPeriodMs) % 2 == 0};
 }

@@ -76,6 +76,16 @@ PictureScale pictureScale(const PictureArea& area, int pictureWidth, int picture
 // number 0) around it.
 Picture scaledPicture(const Picture& picture, int width, int height);
 
+// The part of `now` that differs from `was`, a picture of the same size:
+// columns x0 up to x1 and rows y0 up to y1. A host that keeps what it showed
+// sends only this part on.
+struct PictureRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  bool operator==(const PictureRect&) const = default;
+};
+PictureRect changedPart(const Picture& was, const Picture& now);
+
 // What in the current picture depends on the blink phase.
 struct Blinking {
   bool chars = false;

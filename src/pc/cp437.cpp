@@ -14,4 +14,13 @@ std::string cp437ToUtf8(std::string_view bytes) {
   return s;
 }
 
+std::optional<std::string> utf8ToCp437(std::string_view text) {
+  // A character of the code page is never longer than its UTF-8.
+  std::string out(text.size(), '\0');
+  const auto n = utf8ToCp437(text, out);
+  if (!n) return std::nullopt;
+  out.resize(*n);
+  return out;
+}
+
 }  // namespace pc

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -71,19 +72,24 @@ std::string cp437ToUtf8(std::uint8_t ch);
 // UTF-8 text of a string of code page 437 bytes.
 std::string cp437ToUtf8(std::string_view bytes);
 
-// UTF-8 text as code page 437 bytes; none when the text is not UTF-8 or holds
-// a character the code page lacks.
-constexpr std::optional<std::string> utf8ToCp437(std::string_view text) {
-  std::string out;
+// UTF-8 text as code page 437 bytes, written into `out`: how many there are;
+// none when the text is not UTF-8, holds a character the code page lacks or
+// needs more room than `out` has. Constexpr, so that drawings written in
+// UTF-8 are converted and checked when the program is compiled.
+constexpr std::optional<std::size_t> utf8ToCp437(std::string_view text, std::span<char> out) {
+  std::size_t n = 0;
   while (!text.empty()) {
     const Utf8Char c = decodeUtf8(text);
     if (c.status != Utf8Char::Status::Complete) return std::nullopt;
     const auto byte = unicodeToCp437(c.cp);
-    if (!byte) return std::nullopt;
-    out += static_cast<char>(*byte);
+    if (!byte || n == out.size()) return std::nullopt;
+    out[n++] = static_cast<char>(*byte);
     text.remove_prefix(c.length);
   }
-  return out;
+  return n;
 }
+
+// The same as a string.
+std::optional<std::string> utf8ToCp437(std::string_view text);
 
 }  // namespace pc

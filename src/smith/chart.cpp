@@ -54,7 +54,10 @@ int reactanceArcChordCount(Single rho) {
 }
 
 std::vector<ChartLine> smithChartLines(const ChartGeometry& g) {
-  const auto [r, rx] = g.scale();
+  // Named copies: the lambdas below capture them, which a structured
+  // binding allows only from clang 16 on (the browser's build has 14).
+  const ChartGeometry::Scale scale = g.scale();
+  const Single r = scale.r, rx = scale.rx;
   const Single centreX = g.centreX, centreY = g.centreY;
   const Single twoPi = kPi * Single(2);
   std::vector<ChartLine> lines;

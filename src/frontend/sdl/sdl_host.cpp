@@ -31,29 +31,6 @@ constexpr int kFrameAllowance = 48;
 constexpr int kGlassWidth = 640;
 constexpr int kGlassHeight = 480;
 
-struct Rect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
-  bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
-// The part of the picture that differs between two pictures of one size.
-Rect changedPart(const Picture& was, const Picture& now) {
-  Rect r{now.width, now.height, 0, 0};
-  for (int y = 0; y < now.height; ++y) {
-    const std::uint8_t* a = &was.pixels[static_cast<std::size_t>(y * now.width)];
-    const std::uint8_t* b = &now.pixels[static_cast<std::size_t>(y * now.width)];
-    if (std::equal(a, a + now.width, b)) continue;
-    int left = 0, right = now.width;
-    while (a[left] == b[left]) ++left;
-    while (a[right - 1] == b[right - 1]) --right;
-    r.x0 = std::min(r.x0, left);
-    r.x1 = std::max(r.x1, right);
-    r.y0 = std::min(r.y0, y);
-    r.y1 = y + 1;
-  }
-  return r;
-}
-
 }  // namespace
 
 struct SdlHost::Impl {
@@ -91,7 +68,7 @@ struct SdlHost::Impl {
     SDL_Surface* surface = sdl2().GetWindowSurface(window);
     if (!surface) return;  // tried again at the next event
     place(*surface);
-    const Rect part = wholeWindow ? Rect{0, 0, next.width, next.height} : changedPart(shown, next);
+    const PictureRect part = wholeWindow ? PictureRect{0, 0, next.width, next.height} : changedPart(shown, next);
     if (!part.empty() || wholeWindow) {
       if (SDL_MUSTLOCK(surface) && sdl2().LockSurface(surface) != 0) return;
       if (wholeWindow) sdl2().FillRect(surface, nullptr, sdl2().MapRGB(surface->format, 0, 0, 0));
@@ -132,7 +109,7 @@ struct SdlHost::Impl {
   }
 
   // Each PC pixel of `part` as the block of window pixels it covers.
-  void draw(SDL_Surface& surface, const Rect& part) {
+  void draw(SDL_Surface& surface, const PictureRect& part) {
     const int bytes = surface.format->BytesPerPixel;
     const auto& cols = scale.columns;
     for (int y = part.y0; y < part.y1; ++y) {
