@@ -55,10 +55,10 @@ inline std::to_chars_result put(char* first, char* last, const std::string& text
 // to_chars with a precision: printf's %.*f, %.*e or %.*g (musl's, exact).
 inline std::to_chars_result withPrecision(char* first, char* last, double v, std::chars_format format, int precision) {
   char buf[512];
-  const char* spec = format == std::chars_format::fixed        ? "%.*f"
-                     : format == std::chars_format::scientific ? "%.*e"
-                                                               : "%.*g";
-  std::snprintf(buf, sizeof buf, spec, precision, v);
+  const char* conversion = format == std::chars_format::fixed        ? "%.*f"
+                           : format == std::chars_format::scientific ? "%.*e"
+                                                                     : "%.*g";
+  std::snprintf(buf, sizeof buf, conversion, precision, v);
   return put(first, last, buf);
 }
 
