@@ -54,7 +54,8 @@ if [ -n "$binary" ]; then
   exit "$status"
 fi
 
-build=${DESIGNER_FUZZ_BUILD:-$root/build-fuzz}
+# Absolute, since the campaign runs from inside it.
+build=$(realpath -m "${DESIGNER_FUZZ_BUILD:-$root/build-fuzz}")
 "$root/scripts/deps.sh"
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Fuzz -DDESIGNER_FUZZ=ON \
