@@ -18,10 +18,14 @@
 #include "design/microstrip.h"
 #include "design/response.h"
 #include "example_devices.h"
+#include "peer_run.h"
 
 using core::Single;
 using namespace program;
 using cd = std::complex<double>;
+
+using testing_support::NgspiceRun;
+using testing_support::ngspiceS;
 
 namespace {
 
@@ -346,40 +350,6 @@ TEST(Microstrip, ImpossibleLinesAreSaidSo) {
 }
 
 // ------------------------------------------------------------ ngspice
-
-// Runs ngspice in batch on a netlist and reads its S-parameter tables:
-// for each of s_1_1, s_2_1, s_1_2, s_2_2 the rows "index frequency re, im".
-struct NgspiceRun {
-  std::string output;
-  std::vector<std::vector<cd>> tables;
-};
-NgspiceRun ngspiceS(const std::string& netlist) {
-  const auto dir = std::filesystem::temp_directory_path() / ("design_lines_tests" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto file = dir / "net.cir";
-  std::ofstream(file) << netlist;
-  // ngspice writes its notes to stderr, interleaved anywhere: only stdout is read.
-  const std::string command = "ngspice -b " + file.string() + " 2>/dev/null";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string text;
-  char buf[4096];
-  while (pipe && std::fgets(buf, sizeof buf, pipe.get())) text += buf;
-  pipe.reset();
-  std::filesystem::remove_all(dir);
-  NgspiceRun run{text, {}};
-  auto& tables = run.tables;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("Index", 0) == 0) tables.emplace_back();
-    int index;
-    double f, re, im;
-    char comma;
-    std::istringstream row(line);
-    if (!tables.empty() && (row >> index >> f >> re >> comma >> im) && comma == ',') tables.back().push_back({re, im});
-  }
-  return run;
-}
 
 // The line networks between the sample FET's ends at 10 GHz and 50 ohms, as
 // a circuit of ideal lines in ngspice (ports of 50 ohms, each line a T

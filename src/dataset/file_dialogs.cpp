@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "dataset/dataset.h"
+#include "dataset/failure_words.h"
 #include "formats/dat_files.h"
 #include "formats/touchstone_write.h"
 #include "shell/flow.h"
@@ -180,6 +181,47 @@ void writeTextDataFile(Program& p) {
   // was is still kept.)
   p.unstabilised.reset();
   p.con.cls();
+}
+
+std::optional<std::string> askNameAndWrite(Program& p, std::string_view prompt,
+                                           const std::function<FileNameAnswer(std::string_view)>& nameOf,
+                                           const std::function<std::string()>& bytes) {
+  auto& out = p.screen();
+  for (;;) {
+    out.line(prompt);
+    const std::string typed = p.con.lineInput("", AfterInput::NextLine);
+    if (typed.empty()) return std::nullopt;
+    const FileNameAnswer chosen = nameOf(typed);
+    if (!chosen.refusal.empty()) {
+      out.wrapped(chosen.refusal);
+      continue;
+    }
+    std::string name = chosen.name;
+    try {
+      // Whatever stands at the name is asked about, or left alone: a file
+      // (in any case of its letters, or a link to a file of this folder)
+      // is replaced when the user says so; anything else is not written
+      // over.
+      const pc::Standing at = p.machine.disk.standingAt(name);
+      if (at.kind == pc::Standing::Kind::Other) {
+        out.wrapped(name + " is there already, and is " + at.what + ", not a file: it is left as it is.");
+        continue;
+      }
+      if (at.kind == pc::Standing::Kind::File) {
+        if (const auto found = p.machine.disk.findByOwnName(name)) name = found->filename().string();
+        std::string answer;
+        do {
+          answer = p.con.inputText(name + " is there already. Replace it (y/n)");
+        } while (answer != "y" && answer != "n" && answer != "Y" && answer != "N");
+        if (answer == "n" || answer == "N") continue;
+      }
+      p.machine.disk.writeByOwnName(name, bytes());
+    } catch (const core::RuntimeFailure& f) {
+      out.wrappedLine(name, " was not written: ", diskFailureWords(f), ".");
+      continue;
+    }
+    return name;
+  }
 }
 
 }  // namespace program

@@ -19,6 +19,7 @@
 #include "formats/touchstone.h"
 #include "formats/touchstone_take.h"
 #include "formats/touchstone_write.h"
+#include "shell/flow.h"
 #include "shell/screen_pager.h"
 
 namespace program {
@@ -372,39 +373,15 @@ void writeTouchstoneFile(Program& p) {
   }
   out.line("Saving the data set as a Touchstone file: MHz, S-parameters, MA, 50 ohms.");
   out.newline();
-  for (;;) {
-    out.line("File name, .s2p added when no extension is given (Enter alone returns)");
-    const std::string typed = con.lineInput("", AfterInput::NextLine);
-    if (typed.empty()) break;
-    const auto chosen = touchstoneFileName(typed);
-    if (!chosen.refusal.empty()) {
-      printWrapped(p, chosen.refusal, "");
-      continue;
-    }
-    std::string name = chosen.name;
-    try {
-      // Whatever stands at the name is asked about, or left alone: a file
-      // (in any case of its letters, or a link to a file of this folder)
-      // is replaced when the user says so; anything else is not written
-      // over.
-      const pc::Standing at = p.machine.disk.standingAt(name);
-      if (at.kind == pc::Standing::Kind::Other) {
-        printWrapped(p, name + " is there already, and is " + at.what + ", not a file: it is left as it is.", "");
-        continue;
-      }
-      if (at.kind == pc::Standing::Kind::File) {
-        if (const auto found = p.machine.disk.findByOwnName(name)) name = found->filename().string();
-        std::string answer;
-        do {
-          answer = con.inputText(name + " is there already. Replace it (y/n)");
-        } while (answer != "y" && answer != "n" && answer != "Y" && answer != "N");
-        if (answer == "n" || answer == "N") continue;
-      }
-      p.machine.disk.writeByOwnName(name, touchstoneFileBytes(p.data, con.dateText(), con.timeText()));
-    } catch (const core::RuntimeFailure& f) {
-      out.wrappedLine(name, " was not written: ", diskFailureWords(f), ".");
-      continue;
-    }
+  const auto written = askNameAndWrite(
+      p, "File name, .s2p added when no extension is given (Enter alone returns)",
+      [](std::string_view typed) {
+        auto chosen = touchstoneFileName(typed);
+        return FileNameAnswer{std::move(chosen.name), std::move(chosen.refusal)};
+      },
+      [&] { return touchstoneFileBytes(p.data, con.dateText(), con.timeText()); });
+  if (written) {
+    const std::string& name = *written;
     con.cls();
     const long count = core::roundHalfEven(p.data.pointCount);
     out.wrappedLine(

@@ -282,6 +282,10 @@ SMatrix amplifierS(const NetworkCircuit& input, const FrequencyPoint& point, con
   return amplifierOf<Complex>(input, point, output);
 }
 
+SMatrixD amplifierSInDouble(const NetworkCircuit& input, const FrequencyPoint& point, const NetworkCircuit& output) {
+  return amplifierOf<ComplexD>(input, point, output);
+}
+
 ResponseRow responseAt(const FrequencyPoint& point, const NetworkCircuit& input, const NetworkCircuit& output,
                        const std::vector<NoisePoint>& noise) {
   ResponseRow row;
@@ -294,7 +298,7 @@ ResponseRow responseAt(const FrequencyPoint& point, const NetworkCircuit& input,
   SMatrixD d;
   try {
     s = amplifierS(input, point, output);
-    d = amplifierOf<ComplexD>(input, point, output);
+    d = amplifierSInDouble(input, point, output);
   } catch (const RuntimeFailure& e) {
     Figure f;
     f.fault = e.what();

@@ -167,6 +167,11 @@ SMatrix deviceS(const FrequencyPoint& point);
 // Input network, device, output network, against 50 ohms at both ends, in
 // checked singles.
 SMatrix amplifierS(const NetworkCircuit& input, const FrequencyPoint& point, const NetworkCircuit& output);
+// The same cascade in double precision, the one the response's figures
+// come from (each element's reactance and each line's length still its
+// single figure).
+twoport::SMatrixD amplifierSInDouble(const NetworkCircuit& input, const FrequencyPoint& point,
+                                     const NetworkCircuit& output);
 
 // ------------------------------------------------------------- figures
 

@@ -129,7 +129,7 @@ Axis frequencyAxis(const std::vector<ResponseRow>& rows) {
   return {lo, hi, step};
 }
 
-void showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single designMhz, const std::string& title) {
+GraphLeft showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single designMhz, const std::string& title) {
   auto& con = p.con;
   con.cls();
   con.setMode(static_cast<int>(core::roundHalfEven(p.chart.screenMode)));
@@ -238,9 +238,10 @@ void showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single 
   }
 
   p.con.locate(promptRow, 1);
-  (void)p.con.inputText("Press RETURN to go back to the end menu");
+  const std::string answer = p.con.inputText("Press RETURN to go back to the end menu, W and RETURN to write files");
   con.cls();
   con.setMode(0);
+  return answer == "w" || answer == "W" ? GraphLeft::ToWriteFiles : GraphLeft::ToEndMenu;
 }
 
 }  // namespace program

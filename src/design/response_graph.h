@@ -30,7 +30,9 @@ Axis decibelAxis(const std::vector<ResponseRow>& rows);
 Axis frequencyAxis(const std::vector<ResponseRow>& rows);
 
 // The graph in the Smith chart's graphics mode, the title on its first row;
-// Enter leaves it for the text screen.
-void showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single designMhz, const std::string& title);
+// Enter leaves it for the text screen, W and Enter to write the hand-off
+// files.
+enum class GraphLeft { ToEndMenu, ToWriteFiles };
+GraphLeft showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single designMhz, const std::string& title);
 
 }  // namespace program

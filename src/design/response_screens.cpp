@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/frequency.h"
+#include "design/handoff_screens.h"
 #include "design/line_screens.h"
 #include "design/response.h"
 #include "design/response_graph.h"
@@ -496,7 +497,8 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
   }
 
   NetworkCircuit input, output;
-  ResponseHeading heading;
+  // What was built, named as the table's heading names it.
+  HandoffDesign design;
   std::string builtFrom;
   if (lines) {
     const auto built = chooseLines(p, n, mhz);
@@ -504,20 +506,19 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     input = built->input;
     output = built->output;
     builtFrom = "lines of " + figureText(p.matching.lines.z0) + " ohms";
-    heading = {titleOf("Response of the amplifier: ", dataSetName(data), mhz, builtFrom),
-               "Input:  " + lineSignalPath(built->input, Side::Input),
-               "Output: " + lineSignalPath(built->output, Side::Output),
-               lineSetupText(p.matching.lines)};
+    design = {titleOf("Response of the amplifier: ", dataSetName(data), mhz, builtFrom),
+              lineSignalPath(built->input, Side::Input), lineSignalPath(built->output, Side::Output),
+              lineSetupText(p.matching.lines)};
   } else {
     const LCircuit in = rounded(n.input[static_cast<std::size_t>(r.inputCircuit - 1)].circuit, series);
     const LCircuit out = rounded(n.output[static_cast<std::size_t>(r.outputCircuit - 1)].circuit, series);
     input = in;
     output = out;
     builtFrom = seriesName(series);
-    heading = {titleOf("Response of the amplifier: ", dataSetName(data), mhz, builtFrom),
-               "Input:  " + signalPath(in, Side::Input),
-               "Output: " + signalPath(out, Side::Output), ""};
+    design = {titleOf("Response of the amplifier: ", dataSetName(data), mhz, builtFrom), signalPath(in, Side::Input),
+              signalPath(out, Side::Output), ""};
   }
+  const ResponseHeading heading{design.title, "Input:  " + design.input, "Output: " + design.output, design.medium};
   std::vector<ResponseRow> rows;
   for (int k = 1; Single(k) <= data.pointCount; ++k)
     rows.push_back(responseAt(data.point(k), input, output, data.noise));
@@ -530,7 +531,9 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     p.printer().endJob();
   }
   showTable(p, heading, rows, data.noise);
-  showResponseGraph(p, rows, mhz, graphTitle(dataSetName(data), mhz, builtFrom));
+  const BuiltAmplifier amp{design, input, output, rows};
+  while (showResponseGraph(p, rows, mhz, graphTitle(dataSetName(data), mhz, builtFrom)) == GraphLeft::ToWriteFiles)
+    showHandoffMenu(p, amp);
 }
 
 }  // namespace program

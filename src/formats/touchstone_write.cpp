@@ -120,15 +120,8 @@ std::optional<std::string> touchstoneWriteRefusal(const DataSet& data) {
 }
 
 TouchstoneFileName touchstoneFileName(std::string_view typed) {
+  if (std::string why = typedNameRefusal(typed); !why.empty()) return {{}, std::move(why)};
   const auto refused = [](std::string why) { return TouchstoneFileName{{}, std::move(why)}; };
-  if (typed.find_first_of("/\\") != std::string_view::npos)
-    return refused("Only this folder is written to: a name may not hold a folder.");
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  if (typed.empty() || blank(typed.front()) || blank(typed.back()))
-    return refused("A name may not begin or end with a blank.");
-  if (typed.front() == '.') return refused("A name that begins with a dot is hidden: the file lists leave it out.");
-  if (std::any_of(typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
-    return refused("A name may not hold a control character.");
   const auto dot = typed.rfind('.');
   if (dot == std::string_view::npos || dot + 1 == typed.size()) return {std::string(typed) + ".s2p", {}};
   std::string extension(typed.substr(dot + 1));

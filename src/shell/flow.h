@@ -1,6 +1,8 @@
 // The steps of the program that its menus lead to, across its folders.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,23 @@ DeviceSource enterDevice(Program& p);
 // refusal: what they hold now, and that `what` ("The design") works from
 // S-parameters and how to have them back. Empty for S-parameters.
 std::vector<std::string> notSParametersLines(const DataSet& data, std::string_view what);
+
+// The dialogue of every file written under a name the user types (the
+// Touchstone save, the hand-off of a design): `prompt` above each answer;
+// Enter alone returns without writing. `nameOf` turns the answer into the
+// name, or refuses it with the words shown. Whatever stands at the name is
+// asked about (a file, in any case of its letters, is replaced only when
+// the user says so) or left alone (anything but a file), and the file is
+// written beside and renamed over the old one once it is complete; a
+// failure of the disk is named and the name asked again. The name written,
+// or nothing.
+struct FileNameAnswer {
+  std::string name;     // when taken
+  std::string refusal;  // when refused
+};
+std::optional<std::string> askNameAndWrite(Program& p, std::string_view prompt,
+                                           const std::function<FileNameAnswer(std::string_view)>& nameOf,
+                                           const std::function<std::string()>& bytes);
 
 // L-network matching of a typed load and source (main menu "m").
 Next lNetworkMatching(Program& p);
