@@ -287,4 +287,16 @@ TEST(Handoff, TouchstoneRefusedWhereTheAmplifierHasNoValue) {
   EXPECT_EQ(file.refusal.rfind("At 800 MHz the amplifier has no S-parameters (", 0), 0u) << file.refusal;
 }
 
+// A fractional count (an old file's) gives the table three rows: the file
+// holds those three, not a fourth point of the device alone.
+TEST(Handoff, TouchstoneHoldsTheTablesFrequencies) {
+  Amplifier a = exampleAmplifier();
+  a.data.pointCount = 3.5f;
+  a.data.point(4) = testing_support::pointOf(testing_support::kDesignExample, 1400);
+  const HandoffText file = amplifierTouchstone(a.data, a.input, a.output, kDesign, "d", "t");
+  ASSERT_TRUE(file.refusal.empty()) << file.refusal;
+  EXPECT_NE(file.bytes.find("\n       1200 "), std::string::npos) << file.bytes;
+  EXPECT_EQ(file.bytes.find("\n       1400 "), std::string::npos) << file.bytes;
+}
+
 }  // namespace

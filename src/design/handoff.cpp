@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <complex>
-#include <cstdio>
+#include <numbers>
 
 #include "core/frequency.h"
 #include "core/polar.h"
@@ -77,7 +77,7 @@ void lumpedNetwork(Netlist& net, const LCircuit& c, Side side) {
 // delay gives its electrical length theta at the design frequency f0.
 void tLine(Netlist& net, const std::string& name, Single z0, Single theta, Single designHz, std::string_view a,
            std::string_view b) {
-  const double delay = static_cast<double>(theta.value()) / (2 * M_PI * static_cast<double>(designHz.value()));
+  const double delay = static_cast<double>(theta.value()) / (2 * std::numbers::pi * static_cast<double>(designHz.value()));
   net.line("T" + name + " " + std::string(a) + " 0 " + std::string(b) + " 0 Z0=" +
            siNumber(static_cast<double>(z0.value())) + " TD=" + siNumber(delay));
 }
@@ -163,9 +163,13 @@ AmplifierData amplifierDataSet(const DataSet& device, const NetworkCircuit& inpu
   amp.noise.clear();
   amp.additions = {"input network, " + design.input, "output network, " + design.output};
   if (!design.medium.empty()) amp.additions.push_back("lines " + design.medium);
+  // The count of the points the table has: a fractional count read from an
+  // old file would make the writer take one point more, the device's own.
+  int count = 0;
   for (int k = 1; Single(k) <= device.pointCount; ++k) {
     const FrequencyPoint& pt = device.point(k);
     FrequencyPoint& to = amp.point(k);
+    count = k;
     const auto refused = [&](std::string why) {
       return AmplifierData{std::nullopt, "At " + figureText(pt.frequency) + " MHz the amplifier has no S-parameters (" +
                                              why + "): no Touchstone file can hold it."};
@@ -185,7 +189,7 @@ AmplifierData amplifierDataSet(const DataSet& device, const NetworkCircuit& inpu
       // The program's radians: the degrees of the true angle times its own
       // degree constant, which is what the writer divides by.
       const auto angle = [](const twoport::ComplexD& v) {
-        return core::roundedToSingle(std::arg(v) * (180 / M_PI) * static_cast<double>(core::kDegToRad.value()));
+        return core::roundedToSingle(std::arg(v) * (180 / std::numbers::pi) * static_cast<double>(core::kDegToRad.value()));
       };
       to.s11Ang = angle(s.s11);
       to.s12Ang = angle(s.s12);
@@ -195,6 +199,7 @@ AmplifierData amplifierDataSet(const DataSet& device, const NetworkCircuit& inpu
       return refused(e.what());
     }
   }
+  amp.pointCount = Single(count);
   return {std::move(amp), {}};
 }
 
