@@ -85,7 +85,8 @@ void tLine(Netlist& net, const std::string& name, Single z0, Single theta, Singl
 std::string lineWords(const LineSection& l, const LineDimensions& d, const Medium& m) {
   std::string words = figureText(l.z0) + " ohms, " + figureText(degreesOf(l.theta)) + " deg at the design frequency";
   if (m.kind == Medium::Kind::Microstrip)
-    words += ", microstrip " + figureText(d.widthMm) + " mm wide, eeff " + figureText(d.eeff);
+    words += ", microstrip " + figureText(d.widthMm) + " mm wide, " +
+             figureText(wavelengthsOf(l.theta) * d.wavelengthMm) + " mm long, eeff " + figureText(d.eeff);
   return words;
 }
 
