@@ -97,8 +97,8 @@ TEST(Handoff, LineNetlistsAgreeWithNgspice) {
           const std::string what = std::string(lineNetworkName(n.kind)) + (strip ? " in microstrip" : " ideal");
           if (strip) {
             expectNgspiceAgrees(c, side, {7, 500, 3500}, what, {3});
-            EXPECT_NE(spiceNetlist(c, side, {7, 500, 3500}, kDesign, "T").find("dispersion of eeff across the band is left out"),
-                      std::string::npos);
+            const std::string net = spiceNetlist(c, side, {7, 500, 3500}, kDesign, "T");
+            EXPECT_NE(net.find("dispersion of eeff across the band is left out"), std::string::npos);
           } else {
             expectNgspiceAgrees(c, side, {7, 500, 3500}, what);
           }

@@ -77,7 +77,8 @@ void lumpedNetwork(Netlist& net, const LCircuit& c, Side side) {
 // delay gives its electrical length theta at the design frequency f0.
 void tLine(Netlist& net, const std::string& name, Single z0, Single theta, Single designHz, std::string_view a,
            std::string_view b) {
-  const double delay = static_cast<double>(theta.value()) / (2 * std::numbers::pi * static_cast<double>(designHz.value()));
+  const double delay =
+      static_cast<double>(theta.value()) / (2 * std::numbers::pi * static_cast<double>(designHz.value()));
   net.line("T" + name + " " + std::string(a) + " 0 " + std::string(b) + " 0 Z0=" +
            siNumber(static_cast<double>(z0.value())) + " TD=" + siNumber(delay));
 }
@@ -190,7 +191,8 @@ AmplifierData amplifierDataSet(const DataSet& device, const NetworkCircuit& inpu
       // The program's radians: the degrees of the true angle times its own
       // degree constant, which is what the writer divides by.
       const auto angle = [](const twoport::ComplexD& v) {
-        return core::roundedToSingle(std::arg(v) * (180 / std::numbers::pi) * static_cast<double>(core::kDegToRad.value()));
+        const double degrees = std::arg(v) * (180 / std::numbers::pi);
+        return core::roundedToSingle(degrees * static_cast<double>(core::kDegToRad.value()));
       };
       to.s11Ang = angle(s.s11);
       to.s12Ang = angle(s.s12);
@@ -237,7 +239,8 @@ std::string spiceNetlist(const NetworkCircuit& network, Side side, const SweepBa
   Netlist net;
   const std::string_view name = subcircuitName(side);
   // The first line of a SPICE deck is its title, whatever it holds.
-  net.comment(std::string(side == Side::Input ? "Input" : "Output") + " matching network of the amplifier, by designer");
+  net.comment(std::string(side == Side::Input ? "Input" : "Output") +
+              " matching network of the amplifier, by designer");
   net.comment(design.title);
   net.comment("Data set: " + std::string(dataSetName));
   net.comment(side == Side::Input ? "Input:  " + design.input : "Output: " + design.output);

@@ -18,8 +18,6 @@ namespace {
 
 using console::AfterInput;
 
-std::string dataSetName(const DataSet& data) { return data.fileName.empty() ? "the data set" : data.fileName; }
-
 FileNameAnswer withExtension(std::string_view typed, std::string_view extension) {
   auto chosen = formats::fileNameWithExtension(typed, extension);
   return {std::move(chosen.name), std::move(chosen.refusal)};
@@ -61,7 +59,7 @@ void writeNetlists(Program& p, const BuiltAmplifier& amp) {
   for (const Side side : {Side::Input, Side::Output}) {
     const bool input = side == Side::Input;
     const std::string netlist =
-        spiceNetlist(input ? amp.input : amp.output, side, band, amp.design, dataSetName(p.data));
+        spiceNetlist(input ? amp.input : amp.output, side, band, amp.design, amp.dataSetName);
     out.newline();
     out.line(input ? "The input network, " : "The output network, ", subcircuitName(side), ".");
     const auto written = askNameAndWrite(

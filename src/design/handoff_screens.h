@@ -2,6 +2,7 @@
 // networks and its table written as files for the next tools.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "design/handoff.h"
@@ -12,6 +13,7 @@ namespace program {
 // What the response built and found, as the hand-off writes it.
 struct BuiltAmplifier {
   HandoffDesign design;
+  std::string dataSetName;  // as the table's heading names it
   NetworkCircuit input, output;
   const std::vector<ResponseRow>& rows;
 };

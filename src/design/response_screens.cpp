@@ -531,7 +531,7 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     p.printer().endJob();
   }
   showTable(p, heading, rows, data.noise);
-  const BuiltAmplifier amp{design, input, output, rows};
+  const BuiltAmplifier amp{design, dataSetName(data), input, output, rows};
   while (showResponseGraph(p, rows, mhz, graphTitle(dataSetName(data), mhz, builtFrom)) == GraphLeft::ToWriteFiles)
     showHandoffMenu(p, amp);
 }
