@@ -10,10 +10,12 @@
 // read, so a failed read never loses it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "formats/file_names.h"
 #include "shell/program.h"
 
 namespace program {
@@ -41,14 +43,31 @@ void readTouchstoneFile(Program& p);
 // slots hold anything but S-parameters).
 void writeTouchstoneFile(Program& p);
 
+// Asks for the name of a file to write (`ask`, on a line of its own), until
+// one is written or Enter alone is typed; returns the name written, or
+// nothing. `rule` takes or refuses a typed name (why, on the screen, and ask
+// again). Whatever stands at the name is asked about, or left alone: a file
+// (in any case of its letters, or a link to a file of this folder) is
+// replaced when the user says so; anything else is not written over. The
+// disk writes the new file beside the old one and renames it over it when
+// complete, so a failure (told, and asked again) never destroys what was
+// there. `bytes` is made only when the name is settled.
+std::optional<std::string> saveUnderTypedName(Program& p, std::string_view ask,
+                                              formats::TypedFileName (*rule)(std::string_view),
+                                              const std::function<std::string()>& bytes);
+// "Press any key for the data menu.", and a cleared screen after the key.
+void waitForMenu(Program& p);
+
 // Data-menu "c". Creation reads its window's choice into the data menu's
 // choice variable, which the menu goes on comparing afterwards.
 void createDataSet(Program& p, std::string& choice);
 // Data-menu "e"; its window choices likewise land in the menu's variable.
 void editDataSet(Program& p, std::string& choice);
-// Data-menu "l": the table of the data set, on the screen or the printer.
+// Data-menu "l": the table of the data set, on the screen or the printer,
+// or as a CSV file.
 void listDataSet(Program& p);
-// Data-menu "k": S21 in dB, K, |Delta| and B1 at every frequency.
+// Data-menu "k": S21 in dB, K, |Delta| and B1 at every frequency, on the
+// screen or the printer, or as a CSV file.
 void stabilitySurvey(Program& p);
 // Data-menu "plot": S11 and S22 of every frequency on the Smith chart.
 void plotTraces(Program& p);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dataset/dataset.h"
-#include "dataset/failure_words.h"
+#include "datafile/failure_words.h"
 #include "formats/recognise.h"
 #include "formats/touchstone.h"
 #include "formats/touchstone_take.h"
@@ -24,6 +24,7 @@
 namespace program {
 
 using console::AfterInput;
+using datafile::diskFailureWords;
 using console::plainNumber;
 using formats::evenlySpaced;
 using formats::inBand;
@@ -65,13 +66,6 @@ void printLines(Program& p, std::string_view text) {
 // screen, each opening with `indent`.
 void printWrapped(Program& p, std::string_view text, std::string_view indent) {
   p.screen().wrapped(std::string(indent) + std::string(text), indent);
-}
-
-void waitForMenu(Program& p) {
-  p.screen().newline();
-  p.screen().line("Press any key for the data menu.");
-  p.con.waitKey();
-  p.con.cls();
 }
 
 // ------------------------------------------------------------- the list
@@ -372,53 +366,21 @@ void writeTouchstoneFile(Program& p) {
   }
   out.line("Saving the data set as a Touchstone file: MHz, S-parameters, MA, 50 ohms.");
   out.newline();
-  for (;;) {
-    out.line("File name, .s2p added when no extension is given (Enter alone returns)");
-    const std::string typed = con.lineInput("", AfterInput::NextLine);
-    if (typed.empty()) break;
-    const auto chosen = touchstoneFileName(typed);
-    if (!chosen.refusal.empty()) {
-      printWrapped(p, chosen.refusal, "");
-      continue;
-    }
-    std::string name = chosen.name;
-    try {
-      // Whatever stands at the name is asked about, or left alone: a file
-      // (in any case of its letters, or a link to a file of this folder)
-      // is replaced when the user says so; anything else is not written
-      // over.
-      const pc::Standing at = p.machine.disk.standingAt(name);
-      if (at.kind == pc::Standing::Kind::Other) {
-        printWrapped(p, name + " is there already, and is " + at.what + ", not a file: it is left as it is.", "");
-        continue;
-      }
-      if (at.kind == pc::Standing::Kind::File) {
-        if (const auto found = p.machine.disk.findByOwnName(name)) name = found->filename().string();
-        std::string answer;
-        do {
-          answer = con.inputText(name + " is there already. Replace it (y/n)");
-        } while (answer != "y" && answer != "n" && answer != "Y" && answer != "N");
-        if (answer == "n" || answer == "N") continue;
-      }
-      p.machine.disk.writeByOwnName(name, touchstoneFileBytes(p.data, con.dateText(), con.timeText()));
-    } catch (const core::RuntimeFailure& f) {
-      out.wrappedLine(name, " was not written: ", diskFailureWords(f), ".");
-      continue;
-    }
-    con.cls();
-    const long count = core::roundHalfEven(p.data.pointCount);
-    out.wrappedLine(
-        "Wrote ", name, ": ", std::to_string(count), " frequencies, ",
-        p.data.noise.empty() || !touchstoneNoiseFits(p.data) ? std::string("no") : std::to_string(p.data.noise.size()),
-        " noise points.");
-    if (!p.data.noise.empty() && !touchstoneNoiseFits(p.data)) {
-      out.line("The noise parameters begin above the last frequency, where a version 1 file");
-      out.line("cannot hold them: they were left out.");
-    }
-    waitForMenu(p);
-    return;
-  }
+  const auto name = saveUnderTypedName(p, "File name, .s2p added when no extension is given (Enter alone returns)",
+                                       touchstoneFileName,
+                                       [&] { return touchstoneFileBytes(p.data, con.dateText(), con.timeText()); });
   con.cls();
+  if (!name) return;
+  const long count = core::roundHalfEven(p.data.pointCount);
+  out.wrappedLine(
+      "Wrote ", *name, ": ", std::to_string(count), " frequencies, ",
+      p.data.noise.empty() || !touchstoneNoiseFits(p.data) ? std::string("no") : std::to_string(p.data.noise.size()),
+      " noise points.");
+  if (!p.data.noise.empty() && !touchstoneNoiseFits(p.data)) {
+    out.line("The noise parameters begin above the last frequency, where a version 1 file");
+    out.line("cannot hold them: they were left out.");
+  }
+  waitForMenu(p);
 }
 
 }  // namespace program

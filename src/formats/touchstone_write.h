@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/file_names.h"
 #include "records/records.h"
 
 namespace formats {
@@ -25,16 +26,10 @@ std::optional<std::string> touchstoneWriteRefusal(const DataSet& data);
 // digits that read back to the same single, bit for bit. Lines end in CR LF.
 std::string touchstoneFileBytes(const DataSet& data, std::string_view date, std::string_view time);
 
-// The name a typed answer gives the file: the answer, with ".s2p" where it
-// has no extension. Refused, with the reason, where it holds a folder, begins
-// or ends with a blank, begins with a dot (a hidden file, which the file
-// lists leave out), holds a control character, or has an extension other
-// than .s2p and .ts (the Touchstone list shows those alone): no name that
-// the program's own lists hide is written.
-struct TouchstoneFileName {
-  std::string name;     // when taken
-  std::string refusal;  // when refused: why, for the screen
-};
+// The name a typed answer gives the file (formats/file_names.h): .s2p
+// added where it has no extension; .s2p and .ts taken, the extensions the
+// list of Touchstone files shows.
+using TouchstoneFileName = TypedFileName;
 TouchstoneFileName touchstoneFileName(std::string_view typed);
 
 // Whether the noise parameters go into that file: version 1 tells their

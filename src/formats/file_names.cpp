@@ -1,0 +1,34 @@
+#include "formats/file_names.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace formats {
+
+TypedFileName typedFileName(std::string_view typed, std::initializer_list<std::string_view> extensions,
+                            std::string_view otherExtension) {
+  const auto refused = [](std::string why) { return TypedFileName{{}, std::move(why)}; };
+  if (typed.find_first_of("/\\") != std::string_view::npos)
+    return refused("Only this folder is written to: a name may not hold a folder.");
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (typed.empty() || blank(typed.front()) || blank(typed.back()))
+    return refused("A name may not begin or end with a blank.");
+  if (typed.front() == '.') return refused("A name that begins with a dot is hidden: the file lists leave it out.");
+  if (std::any_of(typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+    return refused("A name may not hold a control character.");
+  const auto dot = typed.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == typed.size())
+    return {std::string(typed) + "." + std::string(*extensions.begin()), {}};
+  std::string extension(typed.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+    return refused(std::string(typed) + ": " + std::string(otherExtension));
+  return {std::string(typed), {}};
+}
+
+TypedFileName csvFileName(std::string_view typed) {
+  return typedFileName(typed, {"csv"}, "a table for a spreadsheet is written as a .csv file. Give that, or no "
+                                       "extension, and .csv is added.");
+}
+
+}  // namespace formats
