@@ -33,17 +33,17 @@ cd "$work"
 files=(files/*.s2p)
 at=2345.6
 
-each() { local f; for f in "${files[@]}"; do "$designer" survey --csv --at "$at" "$f" > /dev/null; done; }
-together() { "$designer" survey --csv --at "$at" "${files[@]}" > /dev/null; }
-peer() { /usr/bin/python3 "$scripts/survey_skrf.py" "$at" "${files[@]}" > /dev/null; }
+each() { local f; for f in "${files[@]}"; do "$designer" survey --csv --at "$at" "$f" > /dev/null 2>&1; done; }
+together() { "$designer" survey --csv --at "$at" "${files[@]}" > /dev/null 2>&1; }
+peer() { /usr/bin/python3 "$scripts/survey_skrf.py" "$at" "${files[@]}" > /dev/null 2>&1; }
 
 # The same figures from both, before anything is timed.
-together 2>/dev/null || true
 "$designer" survey --csv --at "$at" "${files[@]}" > designer.csv 2>/dev/null
 peer_out=$(/usr/bin/python3 "$scripts/survey_skrf.py" "$at" "${files[@]}")
 /usr/bin/python3 - designer.csv <(printf '%s\n' "$peer_out") <<'PY'
 import csv, sys
-a = list(csv.reader(open(sys.argv[1]))); b = list(csv.reader(open(sys.argv[2])))
+# (scikit-rf says on standard output that it has no matplotlib: not a row.)
+a, b = ([r for r in csv.reader(open(p)) if len(r) == 15] for p in sys.argv[1:3])
 assert len(a) == len(b), "not the same number of rows"
 worst = 0.0
 for ra, rb in zip(a[1:], b[1:]):
