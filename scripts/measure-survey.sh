@@ -45,14 +45,14 @@ import csv, sys
 # (scikit-rf says on standard output that it has no matplotlib: not a row.)
 a, b = ([r for r in csv.reader(open(p)) if len(r) == 15] for p in sys.argv[1:3])
 assert len(a) == len(b), "not the same number of rows"
-worst = 0.0
 for ra, rb in zip(a[1:], b[1:]):
     for x, y in zip(ra[1:], rb[1:]):
         try:
-            worst = max(worst, abs(float(x) - float(y)) / max(abs(float(y)), 1e-3))
+            # K of the classic survey, in singles, near 0: to 2e-5.
+            assert abs(float(x) - float(y)) <= 1e-4 * abs(float(y)) + 2e-5, (ra[0], x, y)
         except ValueError:
             assert x == y, (ra[0], x, y)
-print(f"designer and scikit-rf agree on {len(a) - 1} files to {worst:.1e} (relative)")
+print(f"designer and scikit-rf agree on {len(a) - 1} files (to 1e-4, or 2e-5 near 0)")
 PY
 
 # Milliseconds of CPU of one run of a command: what bash's `times` says its
@@ -82,5 +82,5 @@ awk -v e="$e" -v t="$t" -v p="$p" -v n="$count" 'BEGIN {
   printf "  designer survey, a process a file:  %8.1f ms  (%.2f ms a file)\n", e, e / n
   printf "  designer survey, one process:       %8.1f ms  (%.3f ms a file)\n", t, t / n
   printf "  scikit-rf script, one process:      %8.1f ms  (%.2f ms a file)\n", p, p / n
-  printf "scikit-rf / designer: %.0f times with a process a file, %.0f times in one process\n", p / e, p / t
+  printf "scikit-rf / designer: %.1f times with a process a file, %.1f times in one process\n", p / e, p / t
 }'

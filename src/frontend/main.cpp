@@ -144,6 +144,10 @@ int main(int argc, char** argv) {
       std::cerr << "designer: " << error << "\n" << frontend::usageText();
       return frontend::kSurveyBadUse;
     }
+    if (survey->help) {
+      std::cout << frontend::helpText();
+      return 0;
+    }
     return frontend::runSurvey(*survey, std::cout, std::cerr);
   }
   const auto opts = frontend::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);

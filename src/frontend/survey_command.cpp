@@ -106,6 +106,9 @@ std::optional<SurveyOptions> parseSurveyOptions(const std::vector<std::string>& 
       o.files.push_back(a);
     } else if (a == "--") {
       optionsEnd = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+      return o;
     } else if (a == "--csv") {
       o.csv = true;
     } else if (a == "--at") {

@@ -18,6 +18,7 @@ namespace frontend {
 struct SurveyOptions {
   std::optional<float> atMhz;
   bool csv = false;
+  bool help = false;  // --help: designer's help, which gives the survey's too
   std::vector<std::string> files;
 };
 

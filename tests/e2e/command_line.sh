@@ -43,6 +43,7 @@ check 0 "" "${run[@]}" --keys signs-off.keys
 check 1 "" "${run[@]}" --video none --keys signs-off.keys
 check 2 "unknown argument: --bogus" "$designer" --bogus
 check 2 "survey needs one data file at least" "$designer" survey
+check 0 "designer survey [--at MHZ] [--csv] FILE..." "$designer" survey --help
 check 1 "designer: survey: missing.s2p: no such file" "$designer" survey missing.s2p
 check 2 "cannot read key script missing.keys: No such file or directory" "${run[@]}" --keys missing.keys
 check 2 "cannot read key script folder.keys: it is a folder" "${run[@]}" --keys folder.keys
