@@ -20,16 +20,15 @@ struct StartFile {
   std::vector<std::string> notes;
 };
 
-// What the program starts with: on a refusal, the last note (the path,
-// what is wrong and where) goes on to say that the program starts without
-// a data set.
-
 // Reads the file at `path` (a path of the user's own, not limited to the
 // program's folder; its name found whatever the case of its letters, as the
 // program's disk finds names): a .DAT text or record data file or a
 // Touchstone file, told apart by its whole content and, where that could be
 // either, its name (formats/recognise.h). A Touchstone file of more than
 // 400 frequencies is thinned evenly to 400, the first and the last kept.
+// The file the program starts with: a refusal's note (the path, what is
+// wrong and where) goes on to say that the program starts without a data
+// set.
 StartFile readStartFile(const std::string& path);
 
 // The same file for a survey: a refusal's note names the path and what is
