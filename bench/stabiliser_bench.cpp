@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "dataset/start_file.h"
+#include "datafile/start_file.h"
 #include "modify/stabilise.h"
 
 namespace {
 
 program::DataSet hbt400() {
-  auto start = program::readStartFile(std::string(DESIGNER_SOURCE_DIR) + "/tests/stabilise/HBT400.s2p");
+  auto start = datafile::readStartFile(std::string(DESIGNER_SOURCE_DIR) + "/tests/stabilise/HBT400.s2p");
   return start.data ? *start.data : program::DataSet{};
 }
 

@@ -13,7 +13,7 @@
 
 #include "core/polar.h"
 #include "dataset/dataset.h"
-#include "dataset/failure_words.h"
+#include "datafile/failure_words.h"
 #include "dataset/tables.h"
 #include "example_devices.h"
 #include "formats/dat_files.h"
@@ -402,15 +402,15 @@ TEST(FailureWords, EachReportKeepsItsOwnWords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(core::failureName(c.kind));
-    EXPECT_EQ(program::diskFailureWords(c.kind), c.disk);
-    EXPECT_EQ(program::dataFileFailureWords(c.kind), c.dataFile);
+    EXPECT_EQ(datafile::diskFailureWords(c.kind), c.disk);
+    EXPECT_EQ(datafile::dataFileFailureWords(c.kind), c.dataFile);
   }
   // Where the system gave a reason, the disk's report gives it.
-  EXPECT_EQ(program::diskFailureWords(RuntimeFailure(FailureKind::DeviceFault, "X.s2p", ENAMETOOLONG)),
+  EXPECT_EQ(datafile::diskFailureWords(RuntimeFailure(FailureKind::DeviceFault, "X.s2p", ENAMETOOLONG)),
             "file name too long");
-  EXPECT_EQ(program::diskFailureWords(RuntimeFailure(FailureKind::PermissionDenied, "X.s2p", EROFS)),
+  EXPECT_EQ(datafile::diskFailureWords(RuntimeFailure(FailureKind::PermissionDenied, "X.s2p", EROFS)),
             "read-only file system");
-  EXPECT_EQ(program::diskFailureWords(RuntimeFailure(FailureKind::FileNotFound, "X.s2p")), "there is no such file");
+  EXPECT_EQ(datafile::diskFailureWords(RuntimeFailure(FailureKind::FileNotFound, "X.s2p")), "there is no such file");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/handoff.h"
+#include "formats/csv.h"
 #include "design/line_screens.h"
 #include "design/linematch.h"
 #include "design/microstrip.h"
@@ -139,26 +140,13 @@ TEST(Handoff, NetlistCommentsCannotInject) {
 
 // ---------------------------------------------------------------- CSV
 
-TEST(Handoff, CsvCells) {
-  const struct {
-    const char* text;
-    const char* cell;
-  } kTexts[] = {
-      {"K", "\"K\""},
-      {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"a,b", "\"a,b\""},
-      // A spreadsheet takes these for formulas: an apostrophe opens them.
-      {"=cmd|' /C calc'!A0", "\"'=cmd|' /C calc'!A0\""},
-      {"+1", "\"'+1\""},
-      {"-1", "\"'-1\""},
-      {"@SUM(A1)", "\"'@SUM(A1)\""},
-      {"\tx", "\"'\tx\""},
-  };
-  for (const auto& k : kTexts) EXPECT_EQ(csvText(k.text), k.cell);
+// The cells themselves (quoting, the formula guard) are the shared CSV
+// writer's, tested with it; here the numbers the response table gives.
+TEST(Handoff, CsvNumbers) {
   // Numbers stay numbers, a negative one included, to the single's last digit.
-  EXPECT_EQ(csvNumber(Single(-12.5f)), "-12.5");
-  EXPECT_EQ(csvNumber(Single(0.1f)), "0.1");
-  EXPECT_EQ(csvNumber(Single(1.2345678f)), "1.2345678");
+  EXPECT_EQ(formats::shortestSingle(Single(-12.5f)), "-12.5");
+  EXPECT_EQ(formats::shortestSingle(Single(0.1f)), "0.1");
+  EXPECT_EQ(formats::shortestSingle(Single(1.2345678f)), "1.2345678");
 }
 
 // The design example's device at three frequencies, the L-networks of its

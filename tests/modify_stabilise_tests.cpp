@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "dataset/start_file.h"
+#include "datafile/start_file.h"
 #include "design/noise.h"
 #include "design/response.h"
 #include "modify/added_parts.h"
@@ -128,7 +128,7 @@ double availableGain(const M& s, C gs) {
 }
 
 DataSet readExample(const std::string& path) {
-  const auto start = program::readStartFile(std::string(DESIGNER_SOURCE_DIR) + "/" + path);
+  const auto start = datafile::readStartFile(std::string(DESIGNER_SOURCE_DIR) + "/" + path);
   EXPECT_TRUE(start.data) << path;
   return start.data ? *start.data : DataSet{};
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/polar.h"
-#include "dataset/start_file.h"
+#include "datafile/start_file.h"
 #include "formats/dat_files.h"
 #include "formats/recognise.h"
 #include "formats/touchstone.h"
@@ -27,10 +27,10 @@
 #include "formats/touchstone_write.h"
 
 using core::Single;
-using program::DataSet;
-using program::FrequencyPoint;
-using program::NoisePoint;
-using program::SlotContent;
+using records::DataSet;
+using records::FrequencyPoint;
+using records::NoisePoint;
+using records::SlotContent;
 
 namespace {
 
@@ -945,7 +945,7 @@ TEST(StartFile, AnyOfTheThreeFormsOrWhyNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const auto start = program::readStartFile(c.path);
+    const auto start = datafile::readStartFile(c.path);
     if (c.points == 0) {
       EXPECT_FALSE(start.data);
     } else {
@@ -959,7 +959,7 @@ TEST(StartFile, AnyOfTheThreeFormsOrWhyNot) {
       EXPECT_EQ(start.notes[i].rfind(c.path + ": " + c.notes[i], 0), 0u) << start.notes[i];
   }
   // Thinned evenly: the first and the last frequency are there.
-  const auto sweep = program::readStartFile((dir / "sweep.s2p").string());
+  const auto sweep = datafile::readStartFile((dir / "sweep.s2p").string());
   EXPECT_EQ(sweep.data->points[400].frequency, Single(1601));
   std::filesystem::remove_all(dir);
 }
@@ -971,10 +971,10 @@ TEST(StartFile, FoundWhateverTheCaseOfItsLetters) {
   std::filesystem::create_directories(dir / "Data");
   std::ofstream(dir / "Data" / "NPN.DAT", std::ios::binary)
       << " 1 , 8 , 10\r\n 100\r\n .5,-60\r\n .05,40\r\n 4,100\r\n .6,-30\r\n";
-  const auto start = program::readStartFile((dir / "Data" / "npn.dat").string());
+  const auto start = datafile::readStartFile((dir / "Data" / "npn.dat").string());
   ASSERT_TRUE(start.data);
   EXPECT_EQ(start.data->fileName, "NPN.DAT");
-  EXPECT_FALSE(program::readStartFile((dir / "data" / "npn.dat").string()).data);  // the folder as written
+  EXPECT_FALSE(datafile::readStartFile((dir / "data" / "npn.dat").string()).data);  // the folder as written
   std::filesystem::remove_all(dir);
 }
 

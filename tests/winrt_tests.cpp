@@ -1048,7 +1048,7 @@ TEST(ScreenLibrary, EveryMenuHandsBackItsWordsWithEnter) {
        {"c", "g", "gg", "k", "con", "add", "e", "pconvert", "l", "s", "ts", "tsave", "plot", "circle", "stab", "t"}},
       {"CREATE", {"d", "r"}},
       {"EDITDAT", {"m", "a", "r", "d"}},
-      {"LIST", {"s", "p"}},
+      {"LIST", {"s", "p", "csv"}},
       {"CHOOSE_F", {"y", "n", "f"}},
       {"PARTMENU", {"base_r", "series_r", "shunt_r", "emitter_r", "feedback", "return"}},
       {"CONVMENU", {"StoY", "YtoS", "StoZ", "ZtoS", "StoABCD", "ABCDtoS", "return"}},

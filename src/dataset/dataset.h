@@ -10,10 +10,13 @@
 // read, so a failed read never loses it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "formats/file_name.h"
+#include "shell/flow.h"
 #include "shell/program.h"
 
 namespace program {
@@ -41,14 +44,27 @@ void readTouchstoneFile(Program& p);
 // slots hold anything but S-parameters).
 void writeTouchstoneFile(Program& p);
 
+// A typed-name rule of formats/ as the answer askNameAndWrite (shell/flow.h)
+// takes: the one dialogue every file written under a typed name goes through.
+inline std::function<FileNameAnswer(std::string_view)> typedAnswer(formats::TypedFileName (*rule)(std::string_view)) {
+  return [rule](std::string_view typed) {
+    auto chosen = rule(typed);
+    return FileNameAnswer{std::move(chosen.name), std::move(chosen.refusal)};
+  };
+}
+// "Press any key for the data menu.", and a cleared screen after the key.
+void waitForMenu(Program& p);
+
 // Data-menu "c". Creation reads its window's choice into the data menu's
 // choice variable, which the menu goes on comparing afterwards.
 void createDataSet(Program& p, std::string& choice);
 // Data-menu "e"; its window choices likewise land in the menu's variable.
 void editDataSet(Program& p, std::string& choice);
-// Data-menu "l": the table of the data set, on the screen or the printer.
+// Data-menu "l": the table of the data set, on the screen or the printer,
+// or as a CSV file.
 void listDataSet(Program& p);
-// Data-menu "k": S21 in dB, K, |Delta| and B1 at every frequency.
+// Data-menu "k": S21 in dB, K, |Delta| and B1 at every frequency, on the
+// screen or the printer, or as a CSV file.
 void stabilitySurvey(Program& p);
 // Data-menu "plot": S11 and S22 of every frequency on the Smith chart.
 void plotTraces(Program& p);

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "dataset/dataset.h"
-#include "dataset/failure_words.h"
+#include "datafile/failure_words.h"
 #include "formats/dat_files.h"
 #include "formats/touchstone_write.h"
 #include "shell/flow.h"
@@ -11,6 +11,7 @@
 namespace program {
 
 using console::AfterInput;
+using datafile::diskFailureWords;
 using console::plainNumber;
 using formats::readRecordDataInto;
 using formats::readTextDataInto;
@@ -222,6 +223,13 @@ std::optional<std::string> askNameAndWrite(Program& p, std::string_view prompt,
     }
     return name;
   }
+}
+
+void waitForMenu(Program& p) {
+  p.screen().newline();
+  p.screen().line("Press any key for the data menu.");
+  p.con.waitKey();
+  p.con.cls();
 }
 
 }  // namespace program

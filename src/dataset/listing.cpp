@@ -1,6 +1,7 @@
 // The two read-only views of the data set: the listing, and the choice of a
 // frequency for the design flow.
 #include "core/polar.h"
+#include "formats/csv.h"
 #include "dataset/dataset.h"
 #include "dataset/tables.h"
 #include "shell/entry.h"
@@ -19,7 +20,12 @@ void listDataSet(Program& p) {
   std::string device;
   do {
     device = con.menuChoice("~W=LIST,NOESC/", AfterInput::StayOnLine);
-  } while (device != "p" && device != "s");
+  } while (device != "p" && device != "s" && device != kCsvChoice);
+  if (device == kCsvChoice) {
+    con.cls();
+    writeCsvTable(p, "The listing", formats::listingCsvBytes(data));
+    return;
+  }
 
   const long last = core::roundHalfEven(data.pointCount);
   if (device == "s") {

@@ -3,6 +3,7 @@
 // B1 > 0).
 #include "dataset/dataset.h"
 #include "dataset/tables.h"
+#include "formats/csv.h"
 
 namespace program {
 
@@ -15,6 +16,12 @@ void stabilitySurvey(Program& p) {
   // The window is asked once: an unexpected answer prints no table at all.
   const std::string device = con.menuChoice("~W=LIST,NOESC/", console::AfterInput::StayOnLine);
   con.cls();
+  if (device == kCsvChoice) {
+    // Worked out whole before a name is asked: a fault of a point goes to
+    // the failure handler, and no file is written.
+    writeCsvTable(p, "The stability survey", formats::surveyCsvBytes(data));
+    return;
+  }
 
   if (device == "p") printSurveyHeader(p.printer());
   if (device == "s") printSurveyHeader(p.screen());

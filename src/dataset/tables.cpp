@@ -1,10 +1,26 @@
 #include "dataset/tables.h"
 
+#include <algorithm>
+
 #include "core/polar.h"
+#include "dataset/dataset.h"
 
 namespace program {
 
 using console::Using;
+
+void writeCsvTable(Program& p, std::string_view what, const std::string& bytes) {
+  auto& out = p.screen();
+  out.line(std::string(what) + " as a CSV file for a spreadsheet: one row a frequency, every digit.");
+  out.newline();
+  const auto name = askNameAndWrite(p, "File name, .csv added when no extension is given (Enter alone returns)",
+                                    typedAnswer(formats::csvFileName), [&] { return bytes; });
+  p.con.cls();
+  if (!name) return;
+  out.wrappedLine("Wrote ", *name, ": ", std::to_string(std::count(bytes.begin(), bytes.end(), '\n') - 1),
+                  " rows under a header.");
+  waitForMenu(p);
+}
 
 void printListingHeader(console::LineOutput& out) {
   struct Label {

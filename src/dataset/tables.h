@@ -17,6 +17,13 @@
 
 namespace program {
 
+// The LIST window's third choice, beside "s" (screen) and "p" (printer):
+// the table as a CSV file.
+inline constexpr std::string_view kCsvChoice = "csv";
+// Asks for the CSV file's name and writes `bytes` there (what = "The
+// listing", "The stability survey"), then says what was written.
+void writeCsvTable(Program& p, std::string_view what, const std::string& bytes);
+
 void printListingHeader(console::LineOutput& out);
 void printListingRow(console::LineOutput& out, const FrequencyPoint& point);
 

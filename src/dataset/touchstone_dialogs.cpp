@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "dataset/dataset.h"
-#include "dataset/failure_words.h"
+#include "datafile/failure_words.h"
 #include "formats/recognise.h"
 #include "formats/touchstone.h"
 #include "formats/touchstone_take.h"
@@ -25,6 +25,7 @@
 namespace program {
 
 using console::AfterInput;
+using datafile::diskFailureWords;
 using console::plainNumber;
 using formats::evenlySpaced;
 using formats::inBand;
@@ -66,13 +67,6 @@ void printLines(Program& p, std::string_view text) {
 // screen, each opening with `indent`.
 void printWrapped(Program& p, std::string_view text, std::string_view indent) {
   p.screen().wrapped(std::string(indent) + std::string(text), indent);
-}
-
-void waitForMenu(Program& p) {
-  p.screen().newline();
-  p.screen().line("Press any key for the data menu.");
-  p.con.waitKey();
-  p.con.cls();
 }
 
 // ------------------------------------------------------------- the list
@@ -373,29 +367,21 @@ void writeTouchstoneFile(Program& p) {
   }
   out.line("Saving the data set as a Touchstone file: MHz, S-parameters, MA, 50 ohms.");
   out.newline();
-  const auto written = askNameAndWrite(
-      p, "File name, .s2p added when no extension is given (Enter alone returns)",
-      [](std::string_view typed) {
-        auto chosen = touchstoneFileName(typed);
-        return FileNameAnswer{std::move(chosen.name), std::move(chosen.refusal)};
-      },
-      [&] { return touchstoneFileBytes(p.data, con.dateText(), con.timeText()); });
-  if (written) {
-    const std::string& name = *written;
-    con.cls();
-    const long count = core::roundHalfEven(p.data.pointCount);
-    out.wrappedLine(
-        "Wrote ", name, ": ", std::to_string(count), " frequencies, ",
-        p.data.noise.empty() || !touchstoneNoiseFits(p.data) ? std::string("no") : std::to_string(p.data.noise.size()),
-        " noise points.");
-    if (!p.data.noise.empty() && !touchstoneNoiseFits(p.data)) {
-      out.line("The noise parameters begin above the last frequency, where a version 1 file");
-      out.line("cannot hold them: they were left out.");
-    }
-    waitForMenu(p);
-    return;
-  }
+  const auto name = askNameAndWrite(p, "File name, .s2p added when no extension is given (Enter alone returns)",
+                                    typedAnswer(touchstoneFileName),
+                                    [&] { return touchstoneFileBytes(p.data, con.dateText(), con.timeText()); });
   con.cls();
+  if (!name) return;
+  const long count = core::roundHalfEven(p.data.pointCount);
+  out.wrappedLine(
+      "Wrote ", *name, ": ", std::to_string(count), " frequencies, ",
+      p.data.noise.empty() || !touchstoneNoiseFits(p.data) ? std::string("no") : std::to_string(p.data.noise.size()),
+      " noise points.");
+  if (!p.data.noise.empty() && !touchstoneNoiseFits(p.data)) {
+    out.line("The noise parameters begin above the last frequency, where a version 1 file");
+    out.line("cannot hold them: they were left out.");
+  }
+  waitForMenu(p);
 }
 
 }  // namespace program

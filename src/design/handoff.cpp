@@ -10,6 +10,7 @@
 #include "core/frequency.h"
 #include "core/polar.h"
 #include "design/response_text.h"
+#include "formats/csv.h"
 #include "formats/touchstone_write.h"
 
 namespace program {
@@ -144,7 +145,7 @@ constexpr CsvColumn kCsvColumns[] = {
     {"mu", &ResponseRow::mu},
 };
 
-std::string csvFigure(const Figure& f) { return f.ok ? csvNumber(f.value) : std::string(); }
+std::string csvFigure(const Figure& f) { return f.ok ? formats::shortestSingle(f.value) : std::string(); }
 
 }  // namespace
 
@@ -275,33 +276,17 @@ std::string spiceNetlist(const NetworkCircuit& network, Side side, const SweepBa
 
 // --------------------------------------------------------------------- CSV
 
-std::string csvNumber(Single v) {
-  char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.value());
-  return std::string(buf, end);
-}
-
-std::string csvText(std::string_view text) {
-  std::string out = "\"";
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) out += '\'';
-  for (const char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 std::string responseCsv(const std::vector<ResponseRow>& rows, bool withNoise) {
-  std::string out = csvText("Frequency (MHz)");
-  for (const auto& c : kCsvColumns) out += "," + csvText(c.head);
-  out += "," + csvText("Conditionally stable (mu <= 1)");
-  if (withNoise) out += "," + csvText("NF (dB)");
+  std::string out = formats::csvText("Frequency (MHz)");
+  for (const auto& c : kCsvColumns) out += "," + formats::csvText(c.head);
+  out += "," + formats::csvText("Conditionally stable (mu <= 1)");
+  if (withNoise) out += "," + formats::csvText("NF (dB)");
   out += kEnd;
   for (const auto& r : rows) {
-    out += csvNumber(r.frequencyMhz);
+    out += formats::shortestSingle(r.frequencyMhz);
     for (const auto& c : kCsvColumns) out += "," + csvFigure(r.*c.figure);
     out += ",";
-    if (r.mu.ok) out += csvText(r.conditional ? "yes" : "no");
+    if (r.mu.ok) out += formats::csvText(r.conditional ? "yes" : "no");
     if (withNoise) out += "," + csvFigure(r.nfDb);
     out += kEnd;
   }

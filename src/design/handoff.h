@@ -96,14 +96,6 @@ std::string spiceNetlist(const NetworkCircuit& network, Side side, const SweepBa
 
 // --------------------------------------------------------------------- CSV
 
-// One cell of CSV (RFC 4180): a number as itself, the shortest text that
-// reads back as the same single; a text in double quotes, each quote
-// doubled, and opened with an apostrophe where it begins with = + - @ (or a
-// tab or carriage return), which a spreadsheet would take as the start of a
-// formula.
-std::string csvNumber(Single v);
-std::string csvText(std::string_view text);
-
 // The response table as CSV: one header row with the units, one row per
 // frequency in the table's order, every value at the full precision of the
 // single the table rounds, a cell left empty where the table shows a dash

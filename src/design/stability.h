@@ -6,25 +6,16 @@
 
 #include "core/polar.h"
 #include "shell/state.h"
+#include "twoport/point_stability.h"
 
 namespace program {
 
 using core::Single;
 
-struct PointStabilityResult {
-  Single deltaRe, deltaIm, deltaMag, deltaAng;
-  Single k, b1, b2;
-  Single c1Re, c1Im, c2Re, c2Im;
-};
-
-// Delta = S11 S22 - S12 S21
-// K     = (|Delta|^2 - |S11|^2 - |S22|^2 + 1) / (2 |S12| |S21|)   (Rollett)
-// B1    = |S11|^2 - |S22|^2 - |Delta|^2 + 1,  B2 likewise with S11, S22 swapped
-// C1    = S11 - Delta conj(S22),  C2 = S22 - Delta conj(S11)
-// The device is unconditionally stable when K > 1 and |Delta| < 1 (or
-// K > 1 and B1 > 0) with |S11| and |S22| below 1. Angles in radians.
-PointStabilityResult pointStability(Single s11Mag, Single s11Ang, Single s22Mag, Single s22Ang, Single s12Mag,
-                                    Single s12Ang, Single s21Mag, Single s21Ang);
+// The figures of one frequency point (Delta, K, B1, B2, C1, C2): the
+// two-port algebra's, shared with the command-line survey.
+using twoport::PointStabilityResult;
+using twoport::pointStability;
 
 // Z = Z0 (1 + G) / (1 - G), worked in polar form; the angle is brought into
 // -pi..pi. A reflection of exactly 1 or -1 faults, as it did.

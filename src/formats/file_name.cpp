@@ -2,6 +2,7 @@
 #include "formats/file_name.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace formats {
 
@@ -22,6 +23,24 @@ TypedFileName fileNameWithExtension(std::string_view typed, std::string_view ext
   if (dot == std::string_view::npos) return {std::string(typed) + "." + std::string(extension), {}};
   if (dot + 1 == typed.size()) return {std::string(typed) + std::string(extension), {}};
   return {std::string(typed), {}};
+}
+
+TypedFileName typedFileName(std::string_view typed, std::initializer_list<std::string_view> extensions,
+                            std::string_view otherExtension) {
+  if (std::string why = typedNameRefusal(typed); !why.empty()) return {{}, std::move(why)};
+  const auto dot = typed.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == typed.size())
+    return {std::string(typed) + "." + std::string(*extensions.begin()), {}};
+  std::string extension(typed.substr(dot + 1));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+    return {{}, std::string(typed) + ": " + std::string(otherExtension)};
+  return {std::string(typed), {}};
+}
+
+TypedFileName csvFileName(std::string_view typed) {
+  return typedFileName(typed, {"csv"}, "a table for a spreadsheet is written as a .csv file. Give that, or no "
+                                       "extension, and .csv is added.");
 }
 
 }  // namespace formats

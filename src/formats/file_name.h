@@ -3,6 +3,7 @@
 // and none outside its folder, is ever written.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,15 @@ std::string typedNameRefusal(std::string_view typed);
 // The name, with "." and `extension` where it has none (or ends in a dot);
 // a name with an extension of its own is taken as it is.
 TypedFileName fileNameWithExtension(std::string_view typed, std::string_view extension);
+
+// A file of a form that the program's lists show by extension: the name,
+// with "." and the first of `extensions` (lower case) where it has none; one
+// with any other extension refused, `otherExtension` ending the refusal
+// (after the typed name), so that no file is written that the list hides.
+TypedFileName typedFileName(std::string_view typed, std::initializer_list<std::string_view> extensions,
+                            std::string_view otherExtension);
+
+// A CSV table: .csv, added where no extension is given.
+TypedFileName csvFileName(std::string_view typed);
 
 }  // namespace formats

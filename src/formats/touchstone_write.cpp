@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/format.h"
+#include "formats/csv.h"
 #include "formats/touchstone_lexing.h"
 #include "twoport/parameters.h"
 
@@ -23,18 +24,6 @@ namespace {
 using namespace lexing;
 using console::plainNumber;
 using records::FrequencyPoint;
-
-// Numbers of everyday size are written without an exponent.
-bool plainSized(double v) { return v == 0 || (std::fabs(v) >= 1e-4 && std::fabs(v) < 1e9); }
-
-// The shortest text that reads back as the same single.
-std::string shortestSingle(Single v) {
-  char buf[64];
-  const auto [end, ec] = plainSized(v.value())
-                             ? std::to_chars(buf, buf + sizeof buf, v.value(), std::chars_format::fixed)
-                             : std::to_chars(buf, buf + sizeof buf, v.value());
-  return std::string(buf, end);
-}
 
 // The shortest decimal d, of minDigits significant digits at least, from
 // which the reader's step for long numbers, the single nearest to
@@ -119,18 +108,10 @@ std::optional<std::string> touchstoneWriteRefusal(const DataSet& data) {
   return std::nullopt;
 }
 
-TouchstoneFileName touchstoneFileName(std::string_view typed) {
-  if (std::string why = typedNameRefusal(typed); !why.empty()) return {{}, std::move(why)};
-  const auto refused = [](std::string why) { return TouchstoneFileName{{}, std::move(why)}; };
-  const auto dot = typed.rfind('.');
-  if (dot == std::string_view::npos || dot + 1 == typed.size()) return {std::string(typed) + ".s2p", {}};
-  std::string extension(typed.substr(dot + 1));
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension != "s2p" && extension != "ts")
-    return refused(std::string(typed) +
-                   ": the list of Touchstone files shows .s2p and .ts files only. Give one of those, or no "
-                   "extension, and .s2p is added.");
-  return {std::string(typed), {}};
+TypedFileName touchstoneFileName(std::string_view typed) {
+  return typedFileName(typed, {"s2p", "ts"},
+                       "the list of Touchstone files shows .s2p and .ts files only. Give one of those, or no "
+                       "extension, and .s2p is added.");
 }
 
 std::string touchstoneFileBytes(const DataSet& data, std::string_view date, std::string_view time) {

@@ -26,11 +26,9 @@ std::optional<std::string> touchstoneWriteRefusal(const DataSet& data);
 // digits that read back to the same single, bit for bit. Lines end in CR LF.
 std::string touchstoneFileBytes(const DataSet& data, std::string_view date, std::string_view time);
 
-// The name a typed answer gives the file: the answer, with ".s2p" where it
-// has no extension. Refused, with the reason, as every written name is
-// (typedNameRefusal), or where it has an extension other than .s2p and .ts
-// (the Touchstone list shows those alone): no name that the program's own
-// lists hide is written.
+// The name a typed answer gives the file (formats/file_name.h): .s2p
+// added where it has no extension; .s2p and .ts taken, the extensions the
+// list of Touchstone files shows.
 using TouchstoneFileName = TypedFileName;
 TouchstoneFileName touchstoneFileName(std::string_view typed);
 

@@ -11,16 +11,18 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/headless/headless_host.h"
 #include "frontend/options.h"
 #include "frontend/run_host.h"
+#include "frontend/survey_command.h"
 #include "frontend/tty/tty_host.h"
 #ifdef DESIGNER_HAVE_SDL
 #include "frontend/sdl/sdl_host.h"
 #endif
-#include "dataset/start_file.h"
+#include "datafile/start_file.h"
 #include "pc/machine.h"
 #include "shell/program.h"
 #include "winrt/runtime.h"
@@ -135,6 +137,19 @@ int runInteractive(const frontend::Options& opts, pc::Machine& machine, const pr
 
 int main(int argc, char** argv) {
   std::string error;
+  // The survey of many data files: no PC, no frontend, nothing drawn.
+  if (argc > 1 && std::string_view(argv[1]) == "survey") {
+    const auto survey = frontend::parseSurveyOptions(std::vector<std::string>(argv + 2, argv + argc), error);
+    if (!survey) {
+      std::cerr << "designer: " << error << "\n" << frontend::usageText();
+      return frontend::kSurveyBadUse;
+    }
+    if (survey->help) {
+      std::cout << frontend::helpText();
+      return 0;
+    }
+    return frontend::runSurvey(*survey, std::cout, std::cerr);
+  }
   const auto opts = frontend::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!opts) {
     std::cerr << "designer: " << error << "\n" << frontend::usageText();
@@ -153,7 +168,7 @@ int main(int argc, char** argv) {
   // the terminal, so that what went wrong is seen on standard error.
   program::ProgramOptions po;
   if (!opts->startFile.empty()) {
-    auto start = program::readStartFile(opts->startFile);
+    auto start = datafile::readStartFile(opts->startFile);
     for (const auto& note : start.notes) std::cerr << "designer: " << note << "\n";
     po.startData = std::move(start.data);
   }

@@ -15,6 +15,7 @@ const char* usageText() {
          "                [DATAFILE]\n"
          "       designer --headless [--keys FILE|-] [--transcript FILE] [--screens FILE]\n"
          "                [--png-dir DIR] [...] [DATAFILE]\n"
+         "       designer survey [--at MHZ] [--csv] FILE...\n"
          "       designer --help | --version\n";
 }
 
@@ -48,6 +49,19 @@ std::string helpText() {
          "                     file or a Touchstone file (.s2p, .ts), told apart by its\n"
          "                     content; a Touchstone file of more than 400 frequencies\n"
          "                     is thinned evenly to 400, the first and last kept\n"
+         "\n"
+         "designer survey reads each data file as DATAFILE is read and prints, a row\n"
+         "a file, its points and band, the lowest K (Rollett) and mu (Edwards-Sinsky)\n"
+         "and where, and whether it is unconditionally stable (mu > 1 at every point):\n"
+         "  --at MHZ           also S21 in dB, K, mu and the maximum gain (MAG where\n"
+         "                     stable, else MSG) there, interpolated between the two\n"
+         "                     points beside it where it is not a point (marked *)\n"
+         "  --csv              CSV with the header\n"
+         "                     file,points,fmin_mhz,fmax_mhz,kmin,kmin_mhz,mumin,mumin_mhz,\n"
+         "                     stable,at_mhz,s21_db,k,mu,gmax_db,gmax_kind\n"
+         "A file that cannot be read is one line on standard error, and the others are\n"
+         "surveyed. Exit status: 0 every file surveyed; 1 a file could not be read or\n"
+         "surveyed; 2 a bad command line.\n"
          "\n"
          "In the window Alt+Enter toggles full screen; Print Screen or F9 saves the\n"
          "screen as SCREENnn.PNG in the folder (F9 in the terminal too).\n"

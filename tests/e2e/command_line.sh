@@ -42,6 +42,9 @@ check 0 "designer 1." "$designer" --version
 check 0 "" "${run[@]}" --keys signs-off.keys
 check 1 "" "${run[@]}" --video none --keys signs-off.keys
 check 2 "unknown argument: --bogus" "$designer" --bogus
+check 2 "survey needs one data file at least" "$designer" survey
+check 0 "designer survey [--at MHZ] [--csv] FILE..." "$designer" survey --help
+check 1 "designer: survey: missing.s2p: no such file" "$designer" survey missing.s2p
 check 2 "cannot read key script missing.keys: No such file or directory" "${run[@]}" --keys missing.keys
 check 2 "cannot read key script folder.keys: it is a folder" "${run[@]}" --keys folder.keys
 check 2 "cannot read key script -: it is a folder" sh -c '"$@" --keys - < folder.keys' sh "${run[@]}"
@@ -70,6 +73,11 @@ fi
 for status in 0 1 2 3 4; do
   grep -A12 '^Exit status of a headless run' "$readme" | grep -q "^| $status |" ||
     { echo "FAIL: the README does not give exit status $status" >&2; fail=1; }
+done
+# And every exit status of a survey.
+for status in 0 1 2; do
+  grep -A6 '^Exit status of a survey' "$readme" | grep -q "^| $status |" ||
+    { echo "FAIL: the README does not give the survey's exit status $status" >&2; fail=1; }
 done
 [ "$fail" = 0 ] && echo "command line: ok"
 exit $fail

@@ -56,6 +56,9 @@ if [ "${UPDATE:-0}" = 1 ]; then
   cp transcript.txt "$case_dir/expected.transcript"
   cp screens.txt "$case_dir/expected.screens"
   if [ -s printer.txt ]; then cp printer.txt "$case_dir/expected.printer"; else rm -f "$case_dir/expected.printer"; fi
+  if [ -d "$case_dir/expected.files" ]; then
+    for f in "$case_dir/expected.files"/*; do cp "$work/$(basename "$f")" "$f"; done
+  fi
 else
   expected_status=0
   [ -f "$case_dir/expected.status" ] && expected_status=$(cat "$case_dir/expected.status")

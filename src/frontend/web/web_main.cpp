@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/failure.h"
-#include "dataset/start_file.h"
+#include "datafile/start_file.h"
 #include "frontend/headless/key_script.h"
 #include "frontend/psf_fonts.h"
 #include "frontend/run_host.h"
@@ -86,7 +86,7 @@ std::optional<program::DataSet> startData(const std::string& name) {
     frontend::web::notice("No file " + name + " on the disk to start with");
     return std::nullopt;
   }
-  auto start = program::readStartFile(path->string());
+  auto start = datafile::readStartFile(path->string());
   std::string notes;
   for (const auto& note : start.notes) notes += (notes.empty() ? "" : "\n") + note;
   if (!notes.empty()) frontend::web::notice(notes);

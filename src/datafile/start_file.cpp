@@ -1,17 +1,17 @@
-#include "dataset/start_file.h"
+#include "datafile/start_file.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "dataset/failure_words.h"
+#include "datafile/failure_words.h"
 #include "formats/dat_files.h"
 #include "formats/recognise.h"
 #include "formats/touchstone.h"
 #include "formats/touchstone_take.h"
 #include "pc/disk.h"
 
-namespace program {
+namespace datafile {
 
 using formats::DataFileKind;
 using formats::evenlySpaced;
@@ -28,8 +28,6 @@ using formats::TouchstoneRead;
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kWithout = "; starting without a data set";
 
 // The file a path names: the path itself, else a file of its folder whose
 // name differs only in the case of its letters, as the program's disk
@@ -68,32 +66,31 @@ std::vector<std::string> dialectNotes(const TouchstoneOrigin& o) {
   return notes;
 }
 
-}  // namespace
-
-StartFile readStartFile(const std::string& path) {
+// The file read, its refusal ending in `whenRefused`.
+StartFile readWhole(const std::string& path, const std::string& whenRefused) {
   StartFile out;
   auto note = [&](const std::string& what) { out.notes.push_back(path + ": " + what); };
   std::error_code ec;
   const fs::path file = fileNamed(path);
   if (!fs::is_regular_file(file, ec)) {
-    note(std::string(fs::exists(file, ec) ? "not a file" : "no such file") + kWithout);
+    note(std::string(fs::exists(file, ec) ? "not a file" : "no such file") + whenRefused);
     return out;
   }
   if (fs::file_size(file, ec) > kMaxDataFileBytes || ec) {
-    note(std::string("too large to be a data file") + kWithout);
+    note(std::string("too large to be a data file") + whenRefused);
     return out;
   }
   std::ifstream in(file, std::ios::binary);
   std::ostringstream s;
   s << in.rdbuf();
   if (!in || in.bad()) {
-    note(std::string("cannot be read") + kWithout);
+    note(std::string("cannot be read") + whenRefused);
     return out;
   }
   const std::string bytes = s.str();
   const std::string name = file.filename().string();
   if (bytes.find_first_not_of(" \t\r\n\f\x1a") == std::string::npos) {
-    note(std::string("the file is empty") + kWithout);
+    note(std::string("the file is empty") + whenRefused);
     return out;
   }
 
@@ -107,7 +104,7 @@ StartFile readStartFile(const std::string& path) {
     case DataFileKind::Touchstone: {
       const TouchstoneRead read = readTouchstone(bytes);
       if (!read.file) {
-        note(formWord + ": " + describe(read.error) + kWithout);
+        note(formWord + ": " + describe(read.error) + whenRefused);
         return out;
       }
       const auto& touchstone = *read.file;
@@ -126,7 +123,7 @@ StartFile readStartFile(const std::string& path) {
       // A file of neither shape: why, as the check of its shape says.
       if (!form.fits) {
         const auto fault = text ? formats::textDataFileFault(bytes) : formats::recordDataFileFault(bytes);
-        note(formWord + ": " + describe(*fault) + kWithout);
+        note(formWord + ": " + describe(*fault) + whenRefused);
         return out;
       }
       try {
@@ -136,7 +133,7 @@ StartFile readStartFile(const std::string& path) {
           readRecordDataInto(bytes, data);
         }
       } catch (const core::RuntimeFailure& f) {
-        note(formWord + ": " + dataFileFailureWords(f.kind()) + kWithout);
+        note(formWord + ": " + dataFileFailureWords(f.kind()) + whenRefused);
         return out;
       }
       data.fileName = name;
@@ -152,4 +149,10 @@ StartFile readStartFile(const std::string& path) {
   return out;
 }
 
-}  // namespace program
+}  // namespace
+
+StartFile readStartFile(const std::string& path) { return readWhole(path, "; starting without a data set"); }
+
+StartFile readDataFile(const std::string& path) { return readWhole(path, ""); }
+
+}  // namespace datafile

@@ -13,7 +13,7 @@
 
 #include "core/failure.h"
 
-namespace program {
+namespace datafile {
 
 struct FailureWords {
   core::FailureKind kind;
@@ -60,4 +60,4 @@ inline std::string dataFileFailureWords(core::FailureKind kind) {
   return failureWords(kind, &FailureWords::dataFile, core::failureName(kind));
 }
 
-}  // namespace program
+}  // namespace datafile
