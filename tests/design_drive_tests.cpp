@@ -69,7 +69,7 @@ TEST(LoadReadout, FiguresAgreeWithNumpy) {
     for (const Complex& v : {s.s11, s.s12, s.s21, s.s22, gl}) input << v.re.value() << ' ' << v.im.value() << ' ';
     input << '\n';
   }
-  const std::string out = testing_support::runScikitRf(R"(
+  const std::string out = testing_support::runPython(R"(
 import sys
 import numpy as np
 for line in sys.stdin:
@@ -234,10 +234,12 @@ TEST(TypedPoint, ImpedancesAndReflectionsSolvedByHand) {
       continue;
     }
     ASSERT_TRUE(t.point) << what << ": " << t.refusal;
-    EXPECT_NEAR(t.point->gamma.re.value(), c.gRe, 2e-6) << what;
-    EXPECT_NEAR(t.point->gamma.im.value(), c.gIm, 2e-6) << what;
-    EXPECT_NEAR(t.point->impedance.re.value(), c.zR, 1e-4) << what;
-    EXPECT_NEAR(t.point->impedance.im.value(), c.zX, 1e-4) << what;
+    // Degrees become radians through the program's own factor, 0.0174532,
+    // which puts 180 degrees 1.7E-5 short of pi.
+    EXPECT_NEAR(t.point->gamma.re.value(), c.gRe, 2e-5) << what;
+    EXPECT_NEAR(t.point->gamma.im.value(), c.gIm, 2e-5) << what;
+    EXPECT_NEAR(t.point->impedance.re.value(), c.zR, 1e-3) << what;
+    EXPECT_NEAR(t.point->impedance.im.value(), c.zX, 1e-3) << what;
   }
 }
 

@@ -30,14 +30,15 @@ with contextlib.redirect_stdout(io.StringIO()):
     import skrf
 )";
 
-// Runs the script (after kScikitRfPreamble) with `input` on its standard
-// input and gives what it printed on its standard output; a test failure,
-// with what it said on its standard error, where it does not end well.
-inline std::string runScikitRf(const std::string& script, const std::string& input) {
+// Runs the Python script with `input` on its standard input and gives what
+// it printed on its standard output; a test failure, with what it said on
+// its standard error, where it does not end well. For a script that needs
+// numpy alone (scikit-rf takes seconds to load).
+inline std::string runPython(const std::string& script, const std::string& input) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("designer-peer-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  std::ofstream(dir / "peer.py") << kScikitRfPreamble << script;
+  std::ofstream(dir / "peer.py") << script;
   std::ofstream(dir / "input.txt") << input;
   const std::string command = "/usr/bin/python3 '" + (dir / "peer.py").string() + "' < '" +
                               (dir / "input.txt").string() + "' 2> '" + (dir / "stderr.txt").string() + "'";
@@ -49,13 +50,18 @@ inline std::string runScikitRf(const std::string& script, const std::string& inp
     if (status != 0) {
       std::stringstream err;
       err << std::ifstream(dir / "stderr.txt").rdbuf();
-      ADD_FAILURE() << "scikit-rf (/usr/bin/python3, python3-scikit-rf) did not run: " << err.str();
+      ADD_FAILURE() << "the peer (/usr/bin/python3, python3-scikit-rf) did not run: " << err.str();
     }
   } else {
     ADD_FAILURE() << "cannot start /usr/bin/python3";
   }
   fs::remove_all(dir);
   return out;
+}
+
+// The same, after kScikitRfPreamble: a script with scikit-rf.
+inline std::string runScikitRf(const std::string& script, const std::string& input) {
+  return runPython(kScikitRfPreamble + script, input);
 }
 
 }  // namespace testing_support
