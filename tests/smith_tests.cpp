@@ -331,6 +331,90 @@ TEST(SelectLoad, ArrowStepsAndScreenLimits) {
   }
 }
 
+// Beyond the classic keys: Tab switches the arrows to 12 pixels a step,
+// PgUp and PgDn move 12 rows; using them marks the pick as helped.
+TEST(SelectLoad, CoarseStepsBeyondTheClassicKeys) {
+  using namespace pc::key;
+  struct Case {
+    Presses presses;
+    float column, row;
+    bool helped;
+  } cases[] = {
+      {{{kTab, 1}, {kRight, 2}, {kDown, 1}}, 354, 168, true},
+      {{{kTab, 2}, {kRight, 2}}, 336, 156, true},  // Tab twice: the classic step again
+      {{{kPgDn, 2}, {kPgUp, 1}}, 330, 168, true},
+      {{{kPgUp, 20}}, 330, 12, true},               // a step past the top is taken back
+      {{{kRight, 2}}, 336, 156, false},
+  };
+  for (auto& c : cases) {
+    Bench b(9);
+    const LoadChoice got = pick(b, keysOf(c.presses, "+c\n"));
+    const auto z = impedanceAtPixel(c.column, c.row, 50, b.geometry);
+    EXPECT_EQ(got.resistance, z.re) << c.column << "," << c.row;
+    EXPECT_EQ(got.reactance, z.im) << c.column << "," << c.row;
+    EXPECT_EQ(got.helped, c.helped) << c.column << "," << c.row;
+  }
+}
+
+// Keys of the caller's: 'q' places the load exactly at 0.3 + j0.1 with an
+// impedance of its own choosing; every other key means nothing to it.
+struct PlacingKeys final : LoadPickingKeys {
+  Answer key(const std::string& key, const LoadPoint&, bool) override {
+    Answer a;
+    if (key != "q") return a;
+    a.used = true;
+    a.moveTo = LoadPoint{{0.3f, 0.1f}, {81.25f, 17.5f}};
+    return a;
+  }
+  void show(const LoadPoint& at, bool) override { shown.push_back(at.impedance.re.value()); }
+  std::vector<float> shown;
+};
+
+TEST(SelectLoad, ALoadPlacedByTheCallerIsTakenAsPlacedUntilAnArrowMovesIt) {
+  using namespace pc::key;
+  const auto pickWith = [](Bench& b, testing_support::KeyQueue keys, PlacingKeys& more) {
+    b.machine.setHost(&keys);
+    b.chart();
+    const LoadChoice c = selectLoad(b.con, 50, b.geometry, &more);
+    b.machine.setHost(nullptr);
+    return c;
+  };
+  {
+    Bench b(9);
+    PlacingKeys more;
+    const LoadChoice got = pickWith(b, keysOf({}, "xq+c\n"), more);
+    EXPECT_EQ(got.resistance.value(), 81.25f);
+    EXPECT_EQ(got.reactance.value(), 17.5f);
+    EXPECT_TRUE(got.helped);
+    // Shown at the start and after 'q' only: 'x' means nothing to it.
+    ASSERT_EQ(more.shown.size(), 2u);
+    EXPECT_EQ(more.shown[1], 81.25f);
+  }
+  {
+    // An arrow after it: the pixel under the cross again, the cross drawn
+    // at the classic grid's corner nearest the placed point.
+    Bench b(9);
+    PlacingKeys more;
+    auto keys = keysOf({}, "q");
+    keys.press(kRight, 1);
+    keys.type("+c\n");
+    const LoadChoice got = pickWith(b, keys, more);
+    const CrossCorner at = cornerAt({0.3f, 0.1f}, b.geometry);
+    const auto z = impedanceAtPixel(at.column + Single(3 + kCrossCentreDx), at.row + Single(kCrossCentreDy), 50,
+                                    b.geometry);
+    EXPECT_EQ(got.resistance, z.re);
+    EXPECT_EQ(got.reactance, z.im);
+  }
+  {
+    // Without a key of the caller's, the classic pick: not helped.
+    Bench b(9);
+    PlacingKeys more;
+    const LoadChoice got = pickWith(b, keysOf({}, "x+c\n"), more);
+    EXPECT_FALSE(got.helped);
+    EXPECT_EQ(got.resistance, impedanceAtPixel(330, 156, 50, b.geometry).re);
+  }
+}
+
 TEST(SelectLoad, AnotherLoadStartsWhereTheLastWasTaken) {
   using namespace pc::key;
   Bench b(9);

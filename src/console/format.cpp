@@ -120,6 +120,12 @@ bool typedMatchesShown(Single typed, Single shown) {
   return read.value && *read.value == typed;
 }
 
+std::string trimmedUsing(std::string_view tmpl, Single v) {
+  std::string s = formatUsing(tmpl, v);
+  s.erase(0, s.find_first_not_of(' '));
+  return s;
+}
+
 std::string formatUsing(std::string_view tmpl, Single value) {
   const float v = value.value();
   const bool exponentForm = tmpl.size() >= 4 && tmpl.substr(tmpl.size() - 4) == "^^^^";

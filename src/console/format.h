@@ -40,6 +40,9 @@ bool typedMatchesShown(Single typed, Single shown);
 
 // One field of a PRINT USING template such as "#####.#" or "##.##^^^^".
 std::string formatUsing(std::string_view tmpl, Single v);
+// The same field without the blanks in front, for a figure set in running
+// text or a readout.
+std::string trimmedUsing(std::string_view tmpl, Single v);
 
 // The text-to-number rule: skip leading blanks, read a sign, digits, a point,
 // digits and an exponent (E or D), ignoring blanks inside; stop at the first

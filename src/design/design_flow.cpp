@@ -4,6 +4,7 @@
 // menu from which the report, the chart again, another gain, the L-networks,
 // the amplifier's response across frequency, the analysis again, the main
 // menu and sign-off are reached.
+#include "design/chart_keys.h"
 #include "design/circles.h"
 #include "design/design_text.h"
 #include "design/line_screens.h"
@@ -86,7 +87,9 @@ Next chart(Program& p) {
   out.line("Output stability circle...");
   plotCircle(p.con, g, kStabilityCircle, s.outStabCentre, -s.c2Ang, core::abs(s.outStabRadius));
 
-  const LoadChoice load = selectLoad(p.con, p.referenceImpedance, g);
+  ClassicChartKeys more(p);
+  const LoadChoice load = selectLoad(p.con, p.referenceImpedance, g, &more);
+  s.loadDriven = load.helped;
   s.loadReflMag = load.reflMag;
   s.loadReflAng = load.reflAng;
   s.loadR = load.resistance;
@@ -132,6 +135,7 @@ Next summary(Program& p) {
   stabilityFigureLines(p, out);
   out.newline();
   designResultLines(p, out);
+  if (p.design.loadDriven) gainReachedLine(p, out);
   pauseAtFoot(p);
   return Next{endMenu};
 }

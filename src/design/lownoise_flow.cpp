@@ -6,11 +6,13 @@
 // across the band, the main menu and sign-off.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "console/format.h"
 #include "core/frequency.h"
+#include "design/chart_keys.h"
 #include "design/circles.h"
 #include "design/design_text.h"
 #include "design/line_screens.h"
@@ -50,11 +52,7 @@ constexpr int kReadoutWidth = 26;
 bool inRange(Single v, Single lo, Single hi) { return v >= lo && v <= hi; }
 
 // A number through a PRINT USING template, without the blanks in front.
-std::string field(std::string_view tmpl, Single v) {
-  std::string s = console::formatUsing(tmpl, v);
-  s.erase(0, s.find_first_not_of(' '));
-  return s;
-}
+std::string field(std::string_view tmpl, Single v) { return console::trimmedUsing(tmpl, v); }
 
 // Noise parameters typed in, each asked again on the next line until it
 // lies in its range (bounds included).
@@ -244,8 +242,17 @@ Next sourceChart(Program& p) {
   std::string notice;
   bool coarse = false;
   for (;;) {
-    at = moveCross(p.con, g, at, coarse,
-                   [&](core::Rect gamma, bool coarseStep) { sourceReadout(p, sm, gamma, coarseStep, notice); });
+    at = moveCross(
+        p.con, g, at, coarse,
+        [&](core::Rect gamma, bool coarseStep) { sourceReadout(p, sm, gamma, coarseStep, notice); },
+        // The source typed in: an impedance after 'z', a reflection after
+        // 'p', asked on the prompt's row.
+        [&](const std::string& key, CrossCorner) -> std::optional<CrossCorner> {
+          if (key != "z" && key != "p") return std::nullopt;
+          const auto typed = askTypedPoint(p, 1, kReadoutWidth, key[0], "Source", notice);
+          if (!typed) return std::nullopt;
+          return cornerExactlyAt(typed->gamma, g);
+        });
     const core::Rect r = reflectionAtPixel(at.column + Single(kCrossCentreDx), at.row + Single(kCrossCentreDy), g);
     const Complex gs{r.re, r.im};
     if (twoport::norm(gs) >= Single(1)) {

@@ -111,6 +111,33 @@ void GraphicsScreen::putXor(int x, int y, const PixelBlock& block) {
       setPixel(x + bx, y + by, block.pixels[static_cast<std::size_t>(by * block.width + bx)], DrawMode::Xor);
 }
 
+SavedCells GraphicsScreen::saveCells(int row, int col, int rows, int cols) const {
+  SavedCells s;
+  s.row = std::clamp(row, 0, rows_);
+  s.col = std::clamp(col, 0, kCols);
+  s.rows = std::clamp(row + rows, 0, rows_) - s.row;
+  s.cols = std::clamp(col + cols, 0, kCols) - s.col;
+  if (s.rows == 0 || s.cols == 0) return s;
+  s.pixels = capture(s.col * 8, s.row * cellHeight_, (s.col + s.cols) * 8 - 1, (s.row + s.rows) * cellHeight_ - 1);
+  for (int r = 0; r < s.rows; ++r)
+    for (int c = 0; c < s.cols; ++c) s.chars.push_back(charAt(s.row + r, s.col + c));
+  return s;
+}
+
+void GraphicsScreen::restoreCells(const SavedCells& saved) {
+  if (saved.rows == 0 || saved.cols == 0) return;
+  // Cells saved in another mode do not fit this screen.
+  if (saved.row + saved.rows > rows_ || saved.pixels.height != saved.rows * cellHeight_) return;
+  const int x0 = saved.col * 8, y0 = saved.row * cellHeight_;
+  for (int y = 0; y < saved.pixels.height; ++y)
+    for (int x = 0; x < saved.pixels.width; ++x)
+      setPixel(x0 + x, y0 + y, saved.pixels.pixels[static_cast<std::size_t>(y * saved.pixels.width + x)]);
+  for (int r = 0; r < saved.rows; ++r)
+    for (int c = 0; c < saved.cols; ++c)
+      chars_[static_cast<std::size_t>((saved.row + r) * kCols + saved.col + c)] =
+          saved.chars[static_cast<std::size_t>(r * saved.cols + c)];
+}
+
 namespace {
 
 // Each font row's eight bits as eight bytes, all ones for a pixel of the

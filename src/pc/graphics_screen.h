@@ -38,6 +38,15 @@ struct PixelBlock {
   std::vector<std::uint8_t> pixels;
 };
 
+// A rectangle of text cells as it was: its pixels and its characters, so
+// that what is written over it for a while (a prompt typed on a picture, a
+// readout that can be hidden again) can be taken away leaving nothing behind.
+struct SavedCells {
+  int row = 0, col = 0, rows = 0, cols = 0;  // 0-based, clipped to the screen
+  PixelBlock pixels;
+  std::vector<std::uint8_t> chars;
+};
+
 class GraphicsScreen {
  public:
   static constexpr int kWidth = 640;
@@ -63,6 +72,10 @@ class GraphicsScreen {
   void line(double x0, double y0, double x1, double y1, int colour, DrawMode mode = DrawMode::Set);
   PixelBlock capture(int x0, int y0, int x1, int y1) const;
   void putXor(int x, int y, const PixelBlock& block);
+  // The text cells of rows row..row+rows-1 and columns col..col+cols-1
+  // (0-based; the part on the screen), and putting them back exactly.
+  SavedCells saveCells(int row, int col, int rows, int cols) const;
+  void restoreCells(const SavedCells& saved);
 
   // Text cell at a 0-based text row and column: glyph in the foreground
   // colour on the background colour (exclusive-or when xorText). Returns

@@ -61,6 +61,10 @@ struct DesignState {
   Single gainCircleCentre, gainCircleRadius;
   Single outStabCentre, outStabRadius;
   Single loadReflMag, loadReflAng;
+  // The load was picked with a key beyond the classic ones (a coarse step,
+  // the readout, the circle, a typed point): the summary then tells the
+  // gain it reaches where that is not the gain asked for.
+  bool loadDriven = false;
   Single inputReflMag, inputReflAng;
   Single inStabCentre, inStabRadius;
 };

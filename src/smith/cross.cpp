@@ -53,8 +53,19 @@ CrossCorner cornerAt(core::Rect gamma, const ChartGeometry& g) {
   return {column, row};
 }
 
+CrossCorner cornerExactlyAt(core::Rect gamma, const ChartGeometry& g) {
+  const auto [r, rx] = g.scale();
+  Single column = g.centreX + rx * gamma.re - Single(kCrossCentreDx);
+  Single row = g.centreY - r * gamma.im - Single(kCrossCentreDy);
+  if (column < Single(0)) column = 0;
+  if (column > lastColumn()) column = lastColumn();
+  if (row < Single(0)) row = 0;
+  if (row > lastRow(g.centreY)) row = lastRow(g.centreY);
+  return {column, row};
+}
+
 CrossCorner moveCross(console::Console& con, const ChartGeometry& g, CrossCorner start, bool& coarse,
-                      const std::function<void(core::Rect gamma, bool coarse)>& readout) {
+                      const std::function<void(core::Rect gamma, bool coarse)>& readout, const OtherCrossKey& otherKey) {
   auto& gfx = con.machine().display;
   const pc::PixelBlock cross = crossImage();
   const auto putCross = [&](const CrossCorner& at) {
@@ -78,7 +89,16 @@ CrossCorner moveCross(console::Console& con, const ChartGeometry& g, CrossCorner
       show(at);
       continue;
     }
-    if (key.size() != 2 || key[0] != '\0') continue;
+    if (key.empty()) continue;
+    if (key.size() != 2 || key[0] != '\0' || (key[1] != kRight && key[1] != kLeft && key[1] != kUp &&
+                                              key[1] != kDown && key[1] != kPgUp && key[1] != kPgDn)) {
+      if (!otherKey) continue;
+      putCross(at);
+      if (const auto next = otherKey(key, at)) at = *next;
+      putCross(at);
+      show(at);
+      continue;
+    }
     const int columns = coarse ? kCoarseColumns : kFineColumns;
     const int rows = coarse ? kCoarseRows : kFineRows;
     CrossCorner next = at;

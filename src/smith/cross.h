@@ -8,6 +8,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "core/polar.h"
@@ -49,8 +51,18 @@ inline constexpr int kCoarseColumns = 12, kCoarseRows = 12;
 // the coarse step up and down at any time. A move past the limits (corner
 // columns 0 to 629, rows 0 to 2 centreY - 9) is taken back. `readout` is
 // called with the reflection under the cross's centre and the step, first
-// and after every move or change of step; every other key is ignored.
+// and after every move or change of step. Every other key goes to
+// `otherKey` where there is one, with the cross off the screen: it answers
+// where the cross goes, if anywhere (the readout follows); else it is
+// ignored.
+using OtherCrossKey = std::function<std::optional<CrossCorner>(const std::string& key, CrossCorner at)>;
 CrossCorner moveCross(console::Console& con, const ChartGeometry& g, CrossCorner start, bool& coarse,
-                      const std::function<void(core::Rect gamma, bool coarse)>& readout);
+                      const std::function<void(core::Rect gamma, bool coarse)>& readout,
+                      const OtherCrossKey& otherKey = {});
+
+// The corner that puts the cross's centre on the reflection g exactly (in
+// fractions of a pixel: the cross is drawn at the nearest one, and the
+// point under its centre is g), kept on the screen.
+CrossCorner cornerExactlyAt(core::Rect gamma, const ChartGeometry& g);
 
 }  // namespace program

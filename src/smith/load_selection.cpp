@@ -4,6 +4,12 @@
 // shown above the chart; "+" takes the point. The cross is always combined
 // with the picture by exclusive-or, so drawing it twice in the same place
 // restores the chart exactly.
+//
+// The classic keys are the arrows and '+'. Tab, PgUp and PgDn give coarse
+// steps, as on the low-noise chart; every other key goes to the caller's
+// LoadPickingKeys, which may place the load exactly (snapped to a circle,
+// typed in) and show what lies under the cross.
+#include <optional>
 #include <string>
 
 #include "pc/colours.h"
@@ -17,7 +23,7 @@ using core::magnitude;
 namespace {
 
 // Scan codes of the arrow keys, as key polling returns them after a zero.
-constexpr char kRight = 'M', kLeft = 'K', kUp = 'H', kDown = 'P';
+constexpr char kRight = 'M', kLeft = 'K', kUp = 'H', kDown = 'P', kPgUp = 'I', kPgDn = 'Q';
 
 }  // namespace
 
@@ -25,8 +31,11 @@ constexpr char kRight = 'M', kLeft = 'K', kUp = 'H', kDown = 'P';
 //   R = (1 - (u^2 + v^2)) / ((1 - u)^2 + v^2) Z0,  X = 2v / ((1 - u)^2 + v^2) Z0.
 core::Rect impedanceAtPixel(Single column, Single row, Single z0, const ChartGeometry& g) {
   const auto [r, rx] = g.scale();
-  const Single u = (column - g.centreX) / rx;
-  const Single v = (g.centreY - row) / r;
+  return impedanceAtReflection({(column - g.centreX) / rx, (g.centreY - row) / r}, z0);
+}
+
+core::Rect impedanceAtReflection(core::Rect gamma, Single z0) {
+  const Single u = gamma.re, v = gamma.im;
   const Single d = (Single(1) - u) * (Single(1) - u) + v * v;
   return {(Single(1) - (u * u + v * v)) / d * z0, Single(2) * v / d * z0};
 }
@@ -41,7 +50,7 @@ core::Polar impedanceToReflection(Single impedanceMag, Single impedanceAng, Sing
   return {magnitude(a, c) / magnitude(b, c), core::wrapAngle(angMinus - angPlus)};
 }
 
-LoadChoice selectLoad(console::Console& con, Single z0, const ChartGeometry& g) {
+LoadChoice selectLoad(console::Console& con, Single z0, const ChartGeometry& g, LoadPickingKeys* more) {
   auto& out = con.screen();
   auto& gfx = con.machine().display;
   const pc::PixelBlock cross = crossImage();
@@ -56,6 +65,22 @@ LoadChoice selectLoad(console::Console& con, Single z0, const ChartGeometry& g) 
   // the chart centre.
   Single column = g.centreX + Single(6), row = g.centreY - Single(23);
   const Single lastColumn = 629, lastRow = Single(2) * g.centreY - Single(9);
+  bool coarse = false;
+  // A load placed exactly by `more`, until an arrow moves the cross.
+  std::optional<LoadPoint> placed;
+  const auto underCross = [&]() -> LoadPoint {
+    if (placed) return *placed;
+    const Single x = column + Single(kCrossCentreDx), y = row + Single(kCrossCentreDy);
+    return {reflectionAtPixel(x, y, g), impedanceAtPixel(x, y, z0, g)};
+  };
+  // What `more` shows, drawn with the cross off the screen so that the two
+  // never mix.
+  const auto showMore = [&] {
+    if (!more) return;
+    putCross(column, row);
+    more->show(underCross(), coarse);
+    putCross(column, row);
+  };
 
   for (;;) {
     con.locate(1, 1);
@@ -63,43 +88,82 @@ LoadChoice selectLoad(console::Console& con, Single z0, const ChartGeometry& g) 
     out.line(std::string(24, ' '));
     out.line(std::string(22, ' '));
     putCross(column, row);
+    showMore();
 
     for (;;) {
-      const core::Rect z = impedanceAtPixel(column + Single(kCrossCentreDx), row + Single(kCrossCentreDy), z0, g);
+      const core::Rect z = underCross().impedance;
       con.locate(2, 1);
       out.put(z.re, " j", z.im, std::string(6, ' '));
       out.newline();
 
       const std::string key = con.inkey();
       if (key == "+") break;
-      if (key.size() != 2 || key[0] != '\0') continue;
-      const char code = key[1];
-      if (code != kRight && code != kLeft && code != kUp && code != kDown) continue;
+      if (key.empty()) continue;
+      const bool extended = key.size() == 2 && key[0] == '\0';
+      const char code = extended ? key[1] : '\0';
+      if (code == kRight || code == kLeft || code == kUp || code == kDown) {
+        const Single columns = coarse ? kCoarseColumns : kFineColumns;
+        const Single rows = coarse ? kCoarseRows : kFineRows;
+        putCross(column, row);
+        placed.reset();
+        // A move past the edge is taken back, so the cross stays on the screen.
+        switch (code) {
+          case kRight:
+            column += columns;
+            if (column > lastColumn) column -= columns;
+            break;
+          case kLeft:
+            column -= columns;
+            if (column < Single(0)) column += columns;
+            break;
+          case kUp:
+            row -= rows;
+            if (row < Single(0)) row += rows;
+            break;
+          default:
+            row += rows;
+            if (row > lastRow) row -= rows;
+            break;
+        }
+        putCross(column, row);
+        showMore();
+        continue;
+      }
+      // The keys beyond the classic ones: the step, and PgUp and PgDn.
+      if (key == "\t") {
+        coarse = !coarse;
+        choice.helped = true;
+        showMore();
+        continue;
+      }
+      if (code == kPgUp || code == kPgDn) {
+        const Single rows = kCoarseRows;
+        const Single next = code == kPgUp ? row - rows : row + rows;
+        choice.helped = true;
+        if (next < Single(0) || next > lastRow) continue;
+        putCross(column, row);
+        placed.reset();
+        row = next;
+        putCross(column, row);
+        showMore();
+        continue;
+      }
+      if (!more) continue;
       putCross(column, row);
-      // A move past the edge is taken back, so the cross stays on the screen.
-      switch (code) {
-        case kRight:
-          column += Single(3);
-          if (column > lastColumn) column -= Single(3);
-          break;
-        case kLeft:
-          column -= Single(3);
-          if (column < Single(0)) column += Single(3);
-          break;
-        case kUp:
-          row -= Single(1);
-          if (row < Single(0)) row += Single(1);
-          break;
-        default:
-          row += Single(1);
-          if (row > lastRow) row -= Single(1);
-          break;
+      const LoadPickingKeys::Answer a = more->key(key, underCross(), coarse);
+      if (a.used) choice.helped = true;
+      if (a.moveTo) {
+        placed = a.moveTo;
+        const CrossCorner at = cornerAt(placed->gamma, g);
+        column = at.column;
+        row = at.row;
       }
       putCross(column, row);
+      if (a.used) showMore();
     }
 
     putCross(column, row);
-    const core::Rect z = impedanceAtPixel(column + Single(kCrossCentreDx), row + Single(kCrossCentreDy), z0, g);
+    const core::Rect z = underCross().impedance;
     choice.resistance = z.re;
     choice.reactance = z.im;
     do {

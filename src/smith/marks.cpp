@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "console/format.h"
+
 #include "twoport/complex.h"
 
 namespace program {
@@ -15,6 +17,35 @@ void chartText(console::Console& con, int row, int col, std::string_view text, i
   for (std::size_t i = 0; i < text.size(); ++i)
     display.write(row - 1, col - 1 + static_cast<int>(i), static_cast<std::uint8_t>(text[i]),
                   static_cast<std::uint8_t>(colour));
+}
+
+std::string typedOnChart(console::Console& con, int row, int width, std::string_view prompt) {
+  const int rows = 4;
+  const pc::SavedCells under =
+      std::as_const(con.machine().display).graphicsScreen().saveCells(row - 1, 0, rows, pc::kScreenCols);
+  con.locate(row, 1);
+  con.screen().put(std::string(static_cast<std::size_t>(width), ' '));
+  con.locate(row, 1);
+  std::string line = con.lineInput(prompt, console::AfterInput::StayOnLine);
+  con.machine().display.graphicsScreen().restoreCells(under);
+  return line;
+}
+
+std::optional<std::pair<Single, Single>> twoNumbers(std::string_view line) {
+  const auto number = [](std::string_view text) -> std::optional<Single> {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+    const console::ParsedNumber n = console::parseNumber(text);
+    if (!n.value || n.end != text.size()) return std::nullopt;
+    return n.value;
+  };
+  const std::size_t comma = line.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const auto a = number(line.substr(0, comma)), b = number(line.substr(comma + 1));
+  if (!a || !b) return std::nullopt;
+  return std::pair{*a, *b};
 }
 
 std::optional<CellSpan> labelPlace(const ChartGeometry& g, int cellHeight, Single centreRe, Single centreIm,

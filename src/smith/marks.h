@@ -8,6 +8,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -42,5 +44,17 @@ std::optional<CellSpan> labelPlace(const ChartGeometry& g, int cellHeight, Singl
 std::vector<ChartLine> sideStrokes(const ChartGeometry& g, int colour, Single centreRe, Single centreIm, Single radius, bool inside);
 
 void drawChartLines(console::Console& con, const std::vector<ChartLine>& lines);
+
+// A line typed on the chart: the first `width` cells of the 1-based text
+// row `row` cleared of what they held, the prompt there from column 1, and
+// what the user types after it. The cells it may cover (that row and the
+// three below it, across the screen: a line runs on to 255 characters) are
+// put back as they were once it is read, so that the picture keeps nothing
+// of the prompt.
+std::string typedOnChart(console::Console& con, int row, int width, std::string_view prompt);
+
+// The two numbers of a line typed as "a, b" (blanks around each allowed);
+// nothing where it holds anything else, or a number too large for a single.
+std::optional<std::pair<Single, Single>> twoNumbers(std::string_view line);
 
 }  // namespace program
