@@ -129,6 +129,7 @@ Next stableRegionQuestion(Program& p) {
 
 Next summary(Program& p) {
   auto& out = p.screen();
+  interpolationLine(p.device, out);
   stabilityFigureLines(p, out);
   out.newline();
   designResultLines(p, out);

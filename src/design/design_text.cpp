@@ -25,6 +25,16 @@ void reportHeadingLines(const Program& p, console::LineOutput& out, std::string_
   out.line("S12=", d.s12Mag, " at ", d.s12Ang * kRadToDeg, " deg");
   out.line("S21=", d.s21Mag, " at ", d.s21Ang * kRadToDeg, " deg");
   out.line("For a frequency of ", core::mhzFromHz(d.frequency), " MHz");
+  interpolationLine(d, out);
+}
+
+std::string interpolationText(const WorkingDevice& d) {
+  return "Device interpolated at " + console::plainNumber(core::mhzFromHz(d.frequency)) + " MHz between the data set's " +
+         console::plainNumber(d.lowerMhz) + " and " + console::plainNumber(d.upperMhz) + " MHz";
+}
+
+void interpolationLine(const WorkingDevice& d, console::LineOutput& out) {
+  if (d.interpolated) out.wrapped(interpolationText(d));
 }
 
 void stabilityRuleLines(console::LineOutput& out) {

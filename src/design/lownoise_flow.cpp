@@ -124,6 +124,7 @@ Next lowNoiseAnalysis(Program& p) {
 
   p.con.cls();
   out.line("LOW-NOISE DESIGN at ", core::mhzFromHz(d.frequency), " MHz");
+  interpolationLine(d, out);
   out.newline();
   out.line(unconditionallyStable(d, s) ? "UNCONDITIONAL STABILITY EXISTS!" : "CONDITIONAL STABILITY EXISTS!");
   out.newline();
@@ -293,6 +294,7 @@ Next lowNoiseSummary(Program& p) {
   matchOutput(p);
   p.con.cls();
   out.line("LOW-NOISE DESIGN at ", core::mhzFromHz(p.device.frequency), " MHz");
+  interpolationLine(p.device, out);
   out.newline();
   lowNoiseResultLines(p, out);
   pauseAtFoot(p);
