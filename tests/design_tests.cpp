@@ -26,6 +26,7 @@
 #include "peer_run.h"
 #include "shell/entry.h"
 #include "shell/flow.h"
+#include "shell/screen_pager.h"
 #include "test_support.h"
 
 using core::Single;
@@ -1261,4 +1262,31 @@ TEST(ResponseGraph, TheFinerGridOnlyWhereTheDataSetIsSparse) {
   EXPECT_TRUE(finerGrid(dense).empty());
   dense.push_back(Single(1730));  // one gap of 20 MHz, 16 pixels: four steps of 4
   EXPECT_EQ(finerGrid(dense).size(), 3u);
+}
+
+// The response table's pauses: Esc, or q (either case) typed first, leaves
+// the table at once; Enter, or a line typed and Enter, goes on. The classic
+// tables' pauses take Esc as the line input always did (it wipes the line)
+// and go on only at Enter.
+TEST(ScreenPager, EscOrQLeavesANewerTableAtAPause) {
+  const struct {
+    PagerLeave leave;
+    const char* typed;
+    bool escFirst;
+    bool goesOn;
+  } cases[] = {
+      {PagerLeave::EscOrQ, "", true, false},     {PagerLeave::EscOrQ, "q", false, false},
+      {PagerLeave::EscOrQ, "Q", false, false},   {PagerLeave::EscOrQ, "\n", false, true},
+      {PagerLeave::EscOrQ, "xq\n", false, true}, {PagerLeave::Never, "\n", true, true},
+      {PagerLeave::Never, "q\n", false, true},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    if (c.escFirst) s.keys.press(pc::key::kEsc);
+    s.keys.type(c.typed);
+    ScreenPager pager(0, c.leave);
+    // The first 17 rows read nothing; the 18th pauses.
+    for (int row = 1; row < 18; ++row) ASSERT_TRUE(pager.afterRow(s.p)) << row;
+    EXPECT_EQ(pager.afterRow(s.p), c.goesOn) << c.typed;
+  }
 }

@@ -25,7 +25,7 @@ constexpr std::size_t kLabelledFrequencies = 5;
 constexpr std::string_view kLabelKey = "\t";
 // A marker's label sits this far from its point (reflection units), clear
 // of the marker itself.
-constexpr float kMarkerLabelDistance = 0.06f;
+constexpr float kMarkerLabelDistance = 0.13f;
 constexpr std::string_view kLabelsShown = "Tab: frequencies off";
 // Rows 1 and 2 hold the caption and the prompt; the row below them says how
 // to hide the labels again, and the labels go from there down.
