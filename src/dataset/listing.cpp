@@ -153,6 +153,7 @@ void chooseFrequency(Program& p) {
     device.interpolated = interpolated.has_value();
     if (interpolated) {
       const PointNeighbours around = *pointNeighbours(data, found->frequency);
+      device.interpolatedMhz = found->frequency;
       device.lowerMhz = data.point(around.lower).frequency;
       device.upperMhz = data.point(around.upper).frequency;
     }

@@ -74,6 +74,7 @@ Next chart(Program& p) {
   p.con.cls();
   out.line("Smith Chart...");
   drawSmithChart(p.con, g);
+  markInterpolatedChart(p);
 
   // Each caption overwrites the last from the top-left corner; the tail of a
   // longer one stays behind a shorter one.

@@ -19,6 +19,12 @@ void reportHeadingLines(const Program& p, console::LineOutput& out, std::string_
 std::string interpolationText(const WorkingDevice& d);
 // That text as a line of its own, only for an interpolated device.
 void interpolationLine(const WorkingDevice& d, console::LineOutput& out);
+// The few words that say it where a screen has room for no more: the
+// networks' display, the corner of a chart.
+inline constexpr std::string_view kInterpolatedMark = "Device interpolated";
+// kInterpolatedMark in the bottom left corner of a chart, clear of the
+// chart and of its captions and readouts, for an interpolated device.
+void markInterpolatedChart(Program& p);
 
 // The conditions of unconditional stability, in three lines.
 void stabilityRuleLines(console::LineOutput& out);

@@ -165,6 +165,7 @@ void drawSourcePlane(Program& p) {
   p.con.cls();
   out.line("Smith Chart...");
   drawSmithChart(p.con, g);
+  markInterpolatedChart(p);
 
   p.con.locate(1, 1);
   out.line("Noise circles...");

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "core/polar.h"
+#include "design/design_text.h"
 #include "design/response_text.h"
 #include "pc/colours.h"
 
@@ -193,6 +194,7 @@ void showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Single 
                    [&](std::size_t a, std::size_t b) { return rows[a].frequencyMhz < rows[b].frequencyMhz; });
 
   textAt(p, 1, 1, title);
+  markInterpolatedChart(p);
   textAt(p, 2, 5, "dB");
   textAt(p, 2, 16, "GT");
   textAt(p, 2, 24, "input return loss");
