@@ -93,9 +93,10 @@ int designPoint(Program& p, DesignFlow flow) {
     why = notSParametersLines(data, "The response");
   } else if (d.interpolated) {
     // Interpolated at the design frequency: the data set must still give
-    // that device there.
-    const auto between = deviceAt(data, mhz);
-    if (between && sameDevice(d, *between)) return 1;
+    // that device there. (Its own MHz, not the hertz turned back, which
+    // need not come back to the same single.)
+    const auto between = deviceAt(data, d.interpolatedMhz);
+    if (between && core::hzFromMhz(d.interpolatedMhz) == d.frequency && sameDevice(d, *between)) return 1;
     why = {"The device of this design is not the data set's interpolated at " + figureText(mhz) + " MHz:",
            "the data set has changed since."};
   } else {
