@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/circles.h"
+#include "design/interpolation.h"
 #include "design/matching.h"
 #include "design/report.h"
 #include "design/response.h"
@@ -25,6 +26,7 @@
 #include "peer_run.h"
 #include "shell/entry.h"
 #include "shell/flow.h"
+#include "shell/screen_pager.h"
 #include "test_support.h"
 
 using core::Single;
@@ -1088,7 +1090,7 @@ TEST(Response, ThePrintoutBreaksBetweenWords) {
     rows.push_back(r);
     frequencies += (k > 1 ? ", " : "") + figureText(r.frequencyMhz);
   }
-  printResponseTable(s.p.printer(), {title, "Input:  50-ohm source", "Output: 50-ohm load", ""}, rows, {});
+  printResponseTable(s.p.printer(), {title, "Input:  50-ohm source", "Output: 50-ohm load", "", ""}, rows, {});
   s.p.printer().endJob();
   const auto lines = s.printerLines();
   for (const auto& l : lines) EXPECT_LE(l.size(), 80u) << l;
@@ -1160,3 +1162,131 @@ TEST(ResponseText, FiguresAsWritten) {
 }
 
 }  // namespace
+
+// ------------------------------------------------- the device between points
+
+// A data set of three points, not in frequency order, whose S21 turns
+// through 180 degrees between 1500 and 2000 MHz (170 to -170: 20 degrees
+// the shorter way) and whose S12 turns through 0 (10 to -20).
+DataSet bandOfThree() {
+  DataSet data;
+  data.pointCount = 3;
+  data.point(1) = pointOf(Device{0.5f, -45, 0.05f, 10, 4, 150, 0.6f, -30}, 1000);
+  data.point(2) = pointOf(Device{0.3f, -75, 0.07f, -20, 3, -170, 0.5f, -40}, 2000);
+  data.point(3) = pointOf(Device{0.4f, -60, 0.06f, -5, 3.5f, 170, 0.55f, -35}, 1500);
+  return data;
+}
+
+// scikit-rf's own interpolation (Network.interpolate, coords="polar": the
+// magnitude and the unwrapped angle, linearly in frequency) gives the
+// device between the points; a point of the data set gives itself.
+TEST(Interpolation, TheDeviceBetweenItsPointsAsScikitRfInterpolatesIt) {
+  const DataSet data = bandOfThree();
+  const float between[] = {1234, 1500, 1750, 1999, 1000, 2000, 1100.5f};
+  std::ostringstream input;
+  input.precision(9);
+  for (int k : {1, 3, 2}) {
+    const FrequencyPoint& pt = data.point(k);
+    input << pt.frequency.value();
+    for (const auto& slot : records::kSlotFields) input << ' ' << (pt.*slot.mag).value() << ' ' << (pt.*slot.ang).value();
+    input << '\n';
+  }
+  input << "at";
+  for (float f : between) input << ' ' << f;
+  input << '\n';
+  const std::string peer = testing_support::runScikitRf(R"(
+import sys
+import numpy as np
+lines = sys.stdin.read().splitlines()
+rows = [[float(x) for x in l.split()] for l in lines[:-1]]
+at = [float(x) for x in lines[-1].split()[1:]]
+f = skrf.Frequency.from_f([r[0] for r in rows], unit="mhz")
+s = np.array([[[r[1] * np.exp(1j * r[2]), r[3] * np.exp(1j * r[4])],
+               [r[5] * np.exp(1j * r[6]), r[7] * np.exp(1j * r[8])]] for r in rows])
+n = skrf.Network(frequency=f, s=s, z0=50)
+m = n.interpolate(skrf.Frequency.from_f(at, unit="mhz"), coords="polar", kind="linear")
+for i in range(len(at)):
+    x = m.s[i]
+    print(" ".join("%.9g %.9g" % (abs(v), np.angle(v)) for v in (x[0, 0], x[0, 1], x[1, 0], x[1, 1])))
+)",
+                                                        input.str());
+  std::istringstream lines(peer);
+  for (float f : between) {
+    const auto device = deviceAt(data, f);
+    ASSERT_TRUE(device) << f;
+    EXPECT_EQ(device->frequency, Single(f));
+    for (const auto& slot : records::kSlotFields) {
+      double mag = 0, ang = 0;
+      ASSERT_TRUE(lines >> mag >> ang) << "scikit-rf gave no more figures at " << f;
+      EXPECT_NEAR((*device.*slot.mag).value(), mag, 2e-6 * mag) << f;
+      // The same angle, whichever side of 180 degrees it was written on.
+      EXPECT_NEAR(std::remainder((*device.*slot.ang).value() - ang, 2 * 3.14159265358979), 0, 2e-6) << f;
+    }
+  }
+}
+
+// Worked by hand: halfway between 1500 and 2000 MHz S21 is 3.25 at 180
+// degrees, S12 0.065 at -12.5 degrees; a point gives its own values bit for
+// bit; outside the band (and without points) there is nothing.
+TEST(Interpolation, HandSolvedAndTheEdgesOfTheBand) {
+  const DataSet data = bandOfThree();
+  const auto mid = deviceAt(data, 1750);
+  ASSERT_TRUE(mid);
+  EXPECT_FLOAT_EQ(mid->s21Mag.value(), 3.25f);
+  EXPECT_NEAR(std::abs(mid->s21Ang.value()), 3.14159265f, 2e-6);
+  EXPECT_FLOAT_EQ(mid->s12Mag.value(), 0.065f);
+  EXPECT_NEAR(mid->s12Ang.value() * 180 / 3.14159265358979, -12.5, 1e-4);
+  const auto at = pointNeighbours(data, 1750);
+  ASSERT_TRUE(at);
+  EXPECT_EQ(at->lower, 3);
+  EXPECT_EQ(at->upper, 2);
+  const auto own = deviceAt(data, 1500);
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->s21Ang, data.point(3).s21Ang);
+  EXPECT_EQ(own->s11Mag, data.point(3).s11Mag);
+  for (float outside : {999.9f, 2000.1f, 10.0f}) EXPECT_FALSE(deviceAt(data, outside)) << outside;
+  EXPECT_FALSE(deviceAt(DataSet{}, 1000));
+}
+
+// The graph's finer grid: two points a whole graph apart get a frequency
+// about every 4 pixels between them (568 / 4 = 142 steps); points 8 pixels
+// apart or nearer (72 across the band) get none, and their graph is drawn as
+// before.
+TEST(ResponseGraph, TheFinerGridOnlyWhereTheDataSetIsSparse) {
+  const auto two = finerGrid({Single(2000), Single(1000)});
+  ASSERT_EQ(two.size(), 141u);
+  EXPECT_EQ(two.front(), Single(1000) + Single(1000) / Single(142));
+  EXPECT_LT(two.back(), Single(2000));
+  std::vector<Single> dense;
+  for (int k = 0; k < 72; ++k) dense.push_back(Single(1000 + 10 * k));
+  EXPECT_TRUE(finerGrid(dense).empty());
+  dense.push_back(Single(1730));  // one gap of 20 MHz, 16 pixels: four steps of 4
+  EXPECT_EQ(finerGrid(dense).size(), 3u);
+}
+
+// The response table's pauses: Esc, or q (either case) typed first, leaves
+// the table at once; Enter, or a line typed and Enter, goes on. The classic
+// tables' pauses take Esc as the line input always did (it wipes the line)
+// and go on only at Enter.
+TEST(ScreenPager, EscOrQLeavesANewerTableAtAPause) {
+  const struct {
+    PagerLeave leave;
+    const char* typed;
+    bool escFirst;
+    bool goesOn;
+  } cases[] = {
+      {PagerLeave::EscOrQ, "", true, false},     {PagerLeave::EscOrQ, "q", false, false},
+      {PagerLeave::EscOrQ, "Q", false, false},   {PagerLeave::EscOrQ, "\n", false, true},
+      {PagerLeave::EscOrQ, "xq\n", false, true}, {PagerLeave::Never, "\n", true, true},
+      {PagerLeave::Never, "q\n", false, true},
+  };
+  for (const auto& c : cases) {
+    Session s;
+    if (c.escFirst) s.keys.press(pc::key::kEsc);
+    s.keys.type(c.typed);
+    ScreenPager pager(0, c.leave);
+    // The first 17 rows read nothing; the 18th pauses.
+    for (int row = 1; row < 18; ++row) ASSERT_TRUE(pager.afterRow(s.p)) << row;
+    EXPECT_EQ(pager.afterRow(s.p), c.goesOn) << c.typed;
+  }
+}

@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "core/failure.h"
@@ -115,14 +117,19 @@ void Console::sendWindowCommand(std::string_view command) {
   }
 }
 
-std::string Console::readLine() {
+std::string Console::readLine(std::string_view endKeys, std::uint8_t* endedBy) {
   auto& display = machine_.display;
   std::string line;
   display.setCursorVisible(true);
+  if (endedBy) *endedBy = 0;
   for (;;) {
     const pc::KeyWord key = machine_.keyboard.read();
     const std::uint8_t ch = pc::charOf(key);
     if (ch == 0x0D) break;
+    if (ch != 0 && endKeys.find(static_cast<char>(ch)) != std::string_view::npos && (ch < 0x20 || line.empty())) {
+      if (endedBy) *endedBy = ch;
+      break;
+    }
     if (ch == 0x08) {
       if (!line.empty()) {
         line.pop_back();
@@ -206,13 +213,15 @@ bool Console::splitFields(std::string_view line, const std::vector<FieldKind>& k
   return i == line.size();  // more fields than values refuse the line
 }
 
-std::vector<Console::Field> Console::prompted(std::string_view prompt, const std::vector<FieldKind>& kinds) {
+std::vector<Console::Field> Console::prompted(std::string_view prompt, const std::vector<FieldKind>& kinds,
+                                             std::string_view endKeys, std::uint8_t* endedBy) {
   std::vector<Field> fields;
   for (;;) {
     screen_.put(prompt);
     screen_.put("? ");
-    const std::string line = readLine();
+    const std::string line = readLine(endKeys, endedBy);
     screen_.newline();
+    if (endedBy && *endedBy != 0) return {};
     bool overflow = false;
     if (splitFields(line, kinds, fields, overflow)) return fields;
     if (overflow) screen_.line("Overflow");
@@ -232,6 +241,38 @@ std::vector<Single> Console::inputNumbers(std::string_view prompt, int count) {
 }
 
 std::string Console::inputText(std::string_view prompt) { return prompted(prompt, {FieldKind::Text})[0].text; }
+
+Console::TextOrKey Console::inputTextOrKey(std::string_view prompt, std::string_view keys) {
+  TextOrKey result;
+  const auto fields = prompted(prompt, {FieldKind::Text}, keys, &result.key);
+  if (result.key == 0) result.text = fields[0].text;
+  return result;
+}
+
+Console::NumberOrWord Console::inputNumberOrWord(std::string_view prompt, const std::vector<std::string_view>& words) {
+  std::vector<Field> fields;
+  for (;;) {
+    screen_.put(prompt);
+    screen_.put("? ");
+    const std::string line = readLine();
+    screen_.newline();
+    const auto first = line.find_first_not_of(" \t");
+    const auto last = line.find_last_not_of(" \t");
+    const std::string_view typed =
+        first == std::string::npos ? std::string_view{} : std::string_view(line).substr(first, last - first + 1);
+    for (std::string_view w : words) {
+      const bool same = typed.size() == w.size() &&
+                        std::equal(typed.begin(), typed.end(), w.begin(), [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                        });
+      if (same) return {Single(0), std::string(w)};
+    }
+    bool overflow = false;
+    if (splitFields(line, {FieldKind::Number}, fields, overflow)) return {fields[0].number, ""};
+    if (overflow) screen_.line("Overflow");
+    screen_.line("Redo from start");
+  }
+}
 
 std::string Console::inkey() {
   if (!machine_.keyboard.peek()) return "";

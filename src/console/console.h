@@ -90,6 +90,23 @@ class Console {
   Single inputNumber(std::string_view prompt);
   std::vector<Single> inputNumbers(std::string_view prompt, int count);
   std::string inputText(std::string_view prompt);
+  // Prompted text input that a key of `keys` also ends at once: a control
+  // key (Esc, Tab) wherever it is pressed, a character only as the first of
+  // the line. `key` says which ended it, 0 for Enter (the text as
+  // inputText gives it).
+  struct TextOrKey {
+    std::string text;
+    std::uint8_t key = 0;
+  };
+  TextOrKey inputTextOrKey(std::string_view prompt, std::string_view keys);
+  // Prompted input of one number, where one of `words` typed alone (in
+  // any case, blanks around it) is taken instead: `word` is then the word
+  // as listed, else empty and `number` the value.
+  struct NumberOrWord {
+    Single number;
+    std::string word;
+  };
+  NumberOrWord inputNumberOrWord(std::string_view prompt, const std::vector<std::string_view>& words);
   // Key polling: "" (no key), one character, or "\0" and a scan code.
   std::string inkey();
   // Waits for any key and discards it.
@@ -108,7 +125,9 @@ class Console {
   static constexpr std::size_t kMaxLine = 255;
 
  private:
-  std::string readLine();
+  // A whole line, ended by Enter or at once by a key of `endKeys` (see
+  // inputTextOrKey), which goes into `endedBy` (0 for Enter).
+  std::string readLine(std::string_view endKeys = {}, std::uint8_t* endedBy = nullptr);
   enum class FieldKind { Number, Text };
   struct Field {
     Single number;
@@ -117,7 +136,10 @@ class Console {
   // Splits and converts a typed line; false with `overflow` set as needed.
   static bool splitFields(std::string_view line, const std::vector<FieldKind>& kinds, std::vector<Field>& out,
                           bool& overflow);
-  std::vector<Field> prompted(std::string_view prompt, const std::vector<FieldKind>& kinds);
+  // Asks until the line holds exactly the values of `kinds`; nothing when a
+  // key of `endKeys` ended it (readLine).
+  std::vector<Field> prompted(std::string_view prompt, const std::vector<FieldKind>& kinds,
+                              std::string_view endKeys = {}, std::uint8_t* endedBy = nullptr);
 
   pc::Machine& machine_;
   ScreenOut screen_;

@@ -1,9 +1,13 @@
 // The two read-only views of the data set: the listing, and the choice of a
 // frequency for the design flow.
+#include <optional>
+#include <string>
+
 #include "core/polar.h"
 #include "formats/csv.h"
 #include "dataset/dataset.h"
 #include "dataset/tables.h"
+#include "design/interpolation.h"
 #include "shell/entry.h"
 #include "shell/flow.h"
 
@@ -58,6 +62,37 @@ void listDataSet(Program& p) {
   out.endJob();
 }
 
+namespace {
+
+// The offer after a frequency inside the band that is not a point: the
+// frequency typed and the point nearest to it (the lower one of two as
+// near).
+struct Offer {
+  Single mhz;
+  int nearest;
+};
+constexpr std::string_view kNearestWord = "n";
+constexpr std::string_view kInterpolatedWord = "i";
+
+std::optional<Offer> offerFor(const DataSet& data, Single mhz) {
+  const auto around = pointNeighbours(data, mhz);
+  if (!around) return std::nullopt;
+  const Single below = mhz - data.point(around->lower).frequency;
+  const Single above = data.point(around->upper).frequency - mhz;
+  return Offer{mhz, above < below ? around->upper : around->lower};
+}
+
+void showOffer(console::LineOutput& out, const DataSet& data, const Offer& offer) {
+  const auto around = *pointNeighbours(data, offer.mhz);
+  out.wrapped("It lies between the file's " + console::plainNumber(data.point(around.lower).frequency) + " and " +
+              console::plainNumber(data.point(around.upper).frequency) + " MHz: type " + std::string(kNearestWord) +
+              " for the nearest, " + console::plainNumber(data.point(offer.nearest).frequency) + " MHz, " +
+              std::string(kInterpolatedWord) + " for the device interpolated at " + console::plainNumber(offer.mhz) +
+              " MHz, or another frequency.");
+}
+
+}  // namespace
+
 int findFrequency(const DataSet& data, Single mhz) {
   for (int k = 1; Single(k) <= data.pointCount; ++k) {
     if (data.point(k).frequency == mhz) return k;
@@ -85,22 +120,49 @@ void chooseFrequency(Program& p) {
 
     // The typed frequency goes straight into the working device and must
     // be a point's frequency, exactly or as the list above shows it
-    // (findFrequency).
+    // (findFrequency). One inside the band that is not a point gets the
+    // classic answer, and then the offer of the nearest point or the
+    // device interpolated there, taken by a word at the next prompt.
     int k = 0;
-    while (k == 0) {
+    std::optional<FrequencyPoint> interpolated;
+    std::optional<Offer> offer;
+    while (k == 0 && !interpolated) {
       out.newline();
+      if (offer) showOffer(out, data, *offer);
       out.newline();
-      device.frequency = con.inputNumber("Frequency (MHz)");
+      if (offer) {
+        const auto answer = con.inputNumberOrWord("Frequency (MHz)", {kNearestWord, kInterpolatedWord});
+        if (answer.word == kNearestWord) {
+          k = offer->nearest;
+          break;
+        }
+        if (answer.word == kInterpolatedWord) {
+          interpolated = deviceAt(data, offer->mhz);
+          break;
+        }
+        device.frequency = answer.number;
+      } else {
+        device.frequency = con.inputNumber("Frequency (MHz)");
+      }
+      offer.reset();
       if (!frequencyInRange(device.frequency)) continue;
       k = findFrequency(data, device.frequency);
       if (k == 0) {
         out.newline();
         out.line("That frequency is not in this file ...");
+        offer = offerFor(data, device.frequency);
       }
     }
-    const FrequencyPoint* found = &data.point(k);
+    const FrequencyPoint* found = interpolated ? &*interpolated : &data.point(k);
     // Typed as the list showed it: the point's own frequency.
     device.frequency = found->frequency;
+    device.interpolated = interpolated.has_value();
+    if (interpolated) {
+      const PointNeighbours around = *pointNeighbours(data, found->frequency);
+      device.interpolatedMhz = found->frequency;
+      device.lowerMhz = data.point(around.lower).frequency;
+      device.upperMhz = data.point(around.upper).frequency;
+    }
 
     device.takeSParameters(*found);
     out.newline();
@@ -109,6 +171,9 @@ void chooseFrequency(Program& p) {
     out.line("S12= ", Using{kField, found->s12Mag}, Using{kField, found->s12Ang * core::kRadToDeg});
     out.line("S21= ", Using{kField, found->s21Mag}, Using{kField, found->s21Ang * core::kRadToDeg});
     out.line("S22= ", Using{kField, found->s22Mag}, Using{kField, found->s22Ang * core::kRadToDeg});
+    if (interpolated) out.wrapped("Interpolated at " + console::plainNumber(found->frequency) + " MHz between the file's " +
+                                  console::plainNumber(device.lowerMhz) + " and " +
+                                  console::plainNumber(device.upperMhz) + " MHz");
 
     const std::string answer = con.menuChoice("~W=CHOOSE_F,NOESC/", AfterInput::StayOnLine);
     if (answer == "y") {

@@ -75,6 +75,7 @@ Next chart(Program& p) {
   p.con.cls();
   out.line("Smith Chart...");
   drawSmithChart(p.con, g);
+  markInterpolatedChart(p);
 
   // Each caption overwrites the last from the top-left corner; the tail of a
   // longer one stays behind a shorter one.
@@ -132,6 +133,7 @@ Next stableRegionQuestion(Program& p) {
 
 Next summary(Program& p) {
   auto& out = p.screen();
+  interpolationLine(p.device, out);
   stabilityFigureLines(p, out);
   out.newline();
   designResultLines(p, out);

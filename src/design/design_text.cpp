@@ -1,9 +1,13 @@
 #include "design/design_text.h"
 
+#include <utility>
+
 #include "core/frequency.h"
 #include "core/polar.h"
 #include "design/circles.h"
 #include "design/stability.h"
+#include "pc/colours.h"
+#include "smith/marks.h"
 
 namespace program {
 
@@ -25,6 +29,22 @@ void reportHeadingLines(const Program& p, console::LineOutput& out, std::string_
   out.line("S12=", d.s12Mag, " at ", d.s12Ang * kRadToDeg, " deg");
   out.line("S21=", d.s21Mag, " at ", d.s21Ang * kRadToDeg, " deg");
   out.line("For a frequency of ", core::mhzFromHz(d.frequency), " MHz");
+  interpolationLine(d, out);
+}
+
+std::string interpolationText(const WorkingDevice& d) {
+  return "Device interpolated at " + console::plainNumber(d.interpolatedMhz) + " MHz between the data set's " +
+         console::plainNumber(d.lowerMhz) + " and " + console::plainNumber(d.upperMhz) + " MHz";
+}
+
+void interpolationLine(const WorkingDevice& d, console::LineOutput& out) {
+  if (d.interpolated) out.wrapped(interpolationText(d));
+}
+
+void markInterpolatedChart(Program& p) {
+  if (!p.device.interpolated) return;
+  const int rows = std::as_const(p.machine.display).graphicsScreen().rows();
+  chartText(p.con, rows, 1, kInterpolatedMark, pc::colour::kWhite);
 }
 
 void stabilityRuleLines(console::LineOutput& out) {

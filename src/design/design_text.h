@@ -2,6 +2,7 @@
 // share, written to either.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/line_output.h"
@@ -12,6 +13,18 @@ namespace program {
 // The head of a printed report: the time and the date on the first line,
 // the title centred below, then the device's S-parameters and frequency.
 void reportHeadingLines(const Program& p, console::LineOutput& out, std::string_view title);
+
+// Where the device was interpolated between two points of its data set:
+// "Device interpolated at F MHz between the data set's F1 and F2 MHz".
+std::string interpolationText(const WorkingDevice& d);
+// That text as a line of its own, only for an interpolated device.
+void interpolationLine(const WorkingDevice& d, console::LineOutput& out);
+// The few words that say it where a screen has room for no more: the
+// networks' display, the corner of a chart.
+inline constexpr std::string_view kInterpolatedMark = "Device interpolated";
+// kInterpolatedMark in the bottom left corner of a chart, clear of the
+// chart and of its captions and readouts, for an interpolated device.
+void markInterpolatedChart(Program& p);
 
 // The conditions of unconditional stability, in three lines.
 void stabilityRuleLines(console::LineOutput& out);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/frequency.h"
+#include "design/design_text.h"
 #include "design/response_text.h"
 #include "pc/colours.h"
 #include "shell/entry.h"
@@ -437,8 +438,10 @@ void showAmplifierLines(Program& p) {
   const Complex loadEnd{d.loadR, -d.loadX};
   const Complex sourceEnd{core::realPart(d.matchImpedanceMag, d.matchImpedanceAng),
                           -core::imagPart(d.matchImpedanceMag, d.matchImpedanceAng)};
-  calledOperation(p, [&] { showLineMatching(p, {"Output network", loadEnd, fifty, p.device.frequency}); });
-  calledOperation(p, [&] { showLineMatching(p, {"Input network", sourceEnd, fifty, p.device.frequency}); });
+  // The heading of each names an interpolated device.
+  const std::string of = p.device.interpolated ? " (" + std::string(kInterpolatedMark) + ")" : "";
+  calledOperation(p, [&] { showLineMatching(p, {"Output network" + of, loadEnd, fifty, p.device.frequency}); });
+  calledOperation(p, [&] { showLineMatching(p, {"Input network" + of, sourceEnd, fifty, p.device.frequency}); });
 }
 
 }  // namespace program

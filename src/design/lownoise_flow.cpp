@@ -122,6 +122,7 @@ Next lowNoiseAnalysis(Program& p) {
 
   p.con.cls();
   out.line("LOW-NOISE DESIGN at ", core::mhzFromHz(d.frequency), " MHz");
+  interpolationLine(d, out);
   out.newline();
   out.line(unconditionallyStable(d, s) ? "UNCONDITIONAL STABILITY EXISTS!" : "CONDITIONAL STABILITY EXISTS!");
   out.newline();
@@ -162,6 +163,7 @@ void drawSourcePlane(Program& p) {
   p.con.cls();
   out.line("Smith Chart...");
   drawSmithChart(p.con, g);
+  markInterpolatedChart(p);
 
   p.con.locate(1, 1);
   out.line("Noise circles...");
@@ -300,6 +302,7 @@ Next lowNoiseSummary(Program& p) {
   matchOutput(p);
   p.con.cls();
   out.line("LOW-NOISE DESIGN at ", core::mhzFromHz(p.device.frequency), " MHz");
+  interpolationLine(p.device, out);
   out.newline();
   lowNoiseResultLines(p, out);
   pauseAtFoot(p);

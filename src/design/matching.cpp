@@ -9,6 +9,7 @@
 
 #include "core/frequency.h"
 #include "core/polar.h"
+#include "design/design_text.h"
 #include "design/line_screens.h"
 #include "pc/cp437.h"
 #include "pc/screen_size.h"
@@ -180,6 +181,8 @@ Next matchingEntry(Program& p) {
     mhz = con.inputNumber("Frequency to be used for C or L calculation (MHz)");
   } while (!frequencyInRange(mhz));
   p.device.frequency = core::hzFromMhz(mhz);
+  // A frequency of its own: no longer the interpolated device's.
+  p.device.interpolated = false;
 
   showNetworks(p);
   return Next{matchEndMenu};
@@ -201,6 +204,7 @@ void showNetworks(Program& p) {
     prn.line("Load Z is ", m.matchLoadR, " j", m.matchLoadX);
     prn.line("Source Z is ", m.matchSourceR, " j", m.matchSourceX);
     prn.line("Frequency is ", mhz, " MHz");
+    interpolationLine(p.device, prn);
   }
   con.sendWindowCommand("~C=ALL/");
   con.cls();
@@ -219,6 +223,11 @@ void showNetworks(Program& p) {
   out.line("Frequency is ", mhz, " MHz");
   con.locate(13, 5);
   out.line("Units are -pF and +uH");
+  if (p.device.interpolated) {
+    // The top left corner is clear of the circuits.
+    con.locate(1, 1);
+    out.put(kInterpolatedMark);
+  }
 
   // Each arrangement is a called operation: equal resistances at its two
   // ends abandon it alone, and the display goes on.

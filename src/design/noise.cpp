@@ -2,6 +2,8 @@
 // with the declarations.
 #include "design/noise.h"
 
+#include "design/interpolation.h"
+
 namespace program {
 
 using twoport::conj;
@@ -39,15 +41,12 @@ std::optional<NoisePoint> noiseAt(const std::vector<NoisePoint>& table, Single f
   if (at->lower == at->upper) return a;
   // t = (f - fa) / (fb - fa): 0 at the lower point, 1 at the upper.
   const Single t = (frequencyMhz - a.frequency) / (b.frequency - a.frequency);
-  const auto between = [&](Single from, Single to) { return from + t * (to - from); };
   NoisePoint p;
   p.frequency = frequencyMhz;
-  p.fminDb = between(a.fminDb, b.fminDb);
-  p.gammaOptMag = between(a.gammaOptMag, b.gammaOptMag);
-  p.rnOhms = between(a.rnOhms, b.rnOhms);
-  // The angle turns the shorter way: the difference brought into -pi..pi.
-  const Single turn = core::wrapAngle(b.gammaOptAng - a.gammaOptAng);
-  p.gammaOptAng = core::wrapAngle(a.gammaOptAng + t * turn);
+  p.fminDb = linearBetween(a.fminDb, b.fminDb, t);
+  p.gammaOptMag = linearBetween(a.gammaOptMag, b.gammaOptMag, t);
+  p.rnOhms = linearBetween(a.rnOhms, b.rnOhms, t);
+  p.gammaOptAng = angleBetween(a.gammaOptAng, b.gammaOptAng, t);
   return p;
 }
 

@@ -200,6 +200,9 @@ struct ResponseRow {
   Figure gtDb, inRlDb, inVswr, outRlDb, outVswr, k, deltaMag, mu, nfDb;
   // mu <= 1: some passive source or load would make it oscillate here.
   bool conditional = false;
+  // A frequency between the data set's points, the device interpolated
+  // there: the graph's finer grid (the table keeps the data set's own).
+  bool between = false;
 };
 ResponseRow responseAt(const FrequencyPoint& point, const NetworkCircuit& input, const NetworkCircuit& output,
                        const std::vector<NoisePoint>& noise = {});

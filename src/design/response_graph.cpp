@@ -5,10 +5,12 @@
 #include "design/response_graph.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
 #include "core/polar.h"
+#include "design/design_text.h"
 #include "design/response_text.h"
 #include "pc/colours.h"
 
@@ -23,6 +25,7 @@ constexpr int kOutputLoss = pc::colour::kLightMagenta;  // output return loss
 constexpr int kGain = pc::colour::kYellow;              // transducer gain
 constexpr int kConditional = pc::colour::kLightRed;     // conditionally stable frequencies
 constexpr int kDesignFrequency = pc::colour::kBrightWhite;
+constexpr int kNoiseFigure = pc::colour::kLightGreen;  // noise figure, on its own scale
 
 // A return loss above this is as good as a perfect match.
 constexpr float kReturnLossCeilingDb = 40;
@@ -34,8 +37,9 @@ struct Plot {
   double x(Single mhz) const {
     return left + (mhz.value() - f.lo.value()) / (f.hi.value() - f.lo.value()) * (right - left);
   }
-  double y(Single value) const {
-    return bottom - (value.value() - db.lo.value()) / (db.hi.value() - db.lo.value()) * (bottom - top);
+  double y(Single value) const { return yOn(db, value); }
+  double yOn(const Axis& axis, Single value) const {
+    return bottom - (value.value() - axis.lo.value()) / (axis.hi.value() - axis.lo.value()) * (bottom - top);
   }
 };
 
@@ -105,6 +109,46 @@ Axis decibelAxis(const std::vector<ResponseRow>& rows) {
   return {lo, hi, step};
 }
 
+std::optional<Axis> noiseFigureAxis(const std::vector<ResponseRow>& rows) {
+  float lowest = 0, highest = 0;
+  bool any = false;
+  for (const auto& r : rows) {
+    if (!r.nfDb.ok) continue;
+    const float v = r.nfDb.value.value();
+    lowest = any ? std::min(lowest, v) : v;
+    highest = any ? std::max(highest, v) : v;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  float step = 1;
+  for (float s : {1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f}) {
+    step = s;
+    if ((std::ceil(highest / s) - std::floor(lowest / s)) <= 8) break;
+  }
+  float lo = std::floor(lowest / step) * step, hi = std::ceil(highest / step) * step;
+  if (hi <= lo) hi = lo + step;
+  return Axis{lo, hi, step};
+}
+
+std::vector<Single> finerGrid(std::vector<Single> dataMhz) {
+  std::sort(dataMhz.begin(), dataMhz.end());
+  dataMhz.erase(std::unique(dataMhz.begin(), dataMhz.end()), dataMhz.end());
+  std::vector<Single> between;
+  if (dataMhz.size() < 2) return between;
+  const double span = dataMhz.back().value() - dataMhz.front().value();
+  for (std::size_t i = 0; i + 1 < dataMhz.size(); ++i) {
+    const Single a = dataMhz[i], b = dataMhz[i + 1];
+    const double gapPx = (b.value() - a.value()) / span * kGraphWidthPx;
+    if (gapPx <= kFineGapPx) continue;
+    const int steps = static_cast<int>(std::ceil(gapPx / kFineStepPx));
+    for (int k = 1; k < steps; ++k) {
+      const Single f = a + (b - a) * Single(k) / Single(steps);
+      if (a < f && f < b) between.push_back(f);
+    }
+  }
+  return between;
+}
+
 Axis frequencyAxis(const std::vector<ResponseRow>& rows) {
   float lo = 0, hi = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -150,6 +194,7 @@ GraphLeft showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Si
                    [&](std::size_t a, std::size_t b) { return rows[a].frequencyMhz < rows[b].frequencyMhz; });
 
   textAt(p, 1, 1, title);
+  markInterpolatedChart(p);
   textAt(p, 2, 5, "dB");
   textAt(p, 2, 16, "GT");
   textAt(p, 2, 24, "input return loss");
@@ -157,6 +202,12 @@ GraphLeft showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Si
   textAt(p, legendRow, 14, "design frequency");
   textAt(p, legendRow, 38, "conditionally stable (mu <= 1)");
   textAt(p, legendRow, 76, "MHz");
+  const std::optional<Axis> nfAxis = noiseFigureAxis(rows);
+  if (nfAxis) {
+    textAt(p, 2, 71, "NF");
+    textAt(p, 2, 79, "dB");
+    sample(g, 2, 67, kNoiseFigure);
+  }
   sample(g, 2, 12, kGain);
   sample(g, 2, 20, kInputLoss);
   sample(g, 2, 43, kOutputLoss);
@@ -173,6 +224,16 @@ GraphLeft showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Si
     g.line(plot.left - 3, y, plot.left, y, kGrid);
     const std::string label = figureText(v);
     textAt(p, static_cast<int>(y / cell) + 1, 7 - static_cast<int>(label.size()), label);
+  }
+  // The noise figure's scale on the right: a tick and a label at every
+  // step, no grid of its own.
+  if (nfAxis) {
+    for (float v = nfAxis->lo.value(); v <= nfAxis->hi.value() + nfAxis->step.value() / 2; v += nfAxis->step.value()) {
+      const double y = plot.yOn(*nfAxis, v);
+      g.line(plot.right, y, plot.right + 3, y, kNoiseFigure);
+      const std::string label = figureText(v);
+      textAt(p, static_cast<int>(y / cell) + 1, 81 - static_cast<int>(label.size()), label);
+    }
   }
   // Frequency scale: labels centred under their ticks, none overlapping.
   {
@@ -214,25 +275,39 @@ GraphLeft showResponseGraph(Program& p, const std::vector<ResponseRow>& rows, Si
   }
   // The curves, with gaps where a value has faulted; a lone value is a
   // short dash.
+  // Where the curves run between the data set's points, its own points are
+  // marked on them with a small square.
+  const bool finer = std::any_of(rows.begin(), rows.end(), [](const ResponseRow& r) { return r.between; });
   const struct {
     const Figure ResponseRow::*figure;
     int colour;
-  } kCurves[] = {{&ResponseRow::inRlDb, kInputLoss}, {&ResponseRow::outRlDb, kOutputLoss}, {&ResponseRow::gtDb, kGain}};
+    const Axis* axis;
+  } kCurves[] = {{&ResponseRow::inRlDb, kInputLoss, &plot.db},
+                 {&ResponseRow::outRlDb, kOutputLoss, &plot.db},
+                 {&ResponseRow::gtDb, kGain, &plot.db},
+                 {&ResponseRow::nfDb, kNoiseFigure, nfAxis ? &*nfAxis : nullptr}};
   for (const auto& c : kCurves) {
+    if (!c.axis) continue;
     for (std::size_t i = 0; i < order.size(); ++i) {
       const ResponseRow& a = rows[order[i]];
       const Figure& fa = a.*c.figure;
       if (!fa.ok) continue;
-      const double xa = plot.x(a.frequencyMhz), ya = plot.y(fa.value);
+      const double xa = plot.x(a.frequencyMhz), ya = plot.yOn(*c.axis, fa.value);
       const bool prevOk = i > 0 && (rows[order[i - 1]].*c.figure).ok;
       const bool nextOk = i + 1 < order.size() && (rows[order[i + 1]].*c.figure).ok;
       for (double dy : {0.0, 1.0}) {
         if (nextOk) {
           const ResponseRow& b = rows[order[i + 1]];
-          clippedLine(g, plot, xa, ya + dy, plot.x(b.frequencyMhz), plot.y((b.*c.figure).value) + dy, c.colour);
+          clippedLine(g, plot, xa, ya + dy, plot.x(b.frequencyMhz), plot.yOn(*c.axis, (b.*c.figure).value) + dy,
+                      c.colour);
         } else if (!prevOk) {
           clippedLine(g, plot, xa - 3, ya + dy, xa + 3, ya + dy, c.colour);
         }
+      }
+      if (finer && !a.between && ya >= plot.top && ya <= plot.bottom) {
+        for (const auto& [x0, y0, x1, y1] : {std::array{-3, -3, 3, -3}, std::array{3, -3, 3, 3},
+                                             std::array{3, 3, -3, 3}, std::array{-3, 3, -3, -3}})
+          g.line(xa + x0, ya + y0, xa + x1, ya + y1, c.colour);
       }
     }
   }

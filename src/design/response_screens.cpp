@@ -9,6 +9,8 @@
 
 #include "core/frequency.h"
 #include "design/handoff_screens.h"
+#include "design/design_text.h"
+#include "design/interpolation.h"
 #include "design/line_screens.h"
 #include "design/response.h"
 #include "design/response_graph.h"
@@ -78,8 +80,9 @@ bool sameDevice(const WorkingDevice& d, const FrequencyPoint& pt) {
 }
 
 // The data set's point the design was made from: the design frequency, and
-// exactly the S-parameters the working device holds. 0, after telling how
-// to design from a data set, when there is none.
+// exactly the S-parameters the working device holds (for a device
+// interpolated between two points, exactly the interpolated ones: 1 then).
+// 0, after telling how to design from a data set, when there is none.
 int designPoint(Program& p, DesignFlow flow) {
   const auto& d = p.device;
   const auto& data = p.data;
@@ -89,6 +92,14 @@ int designPoint(Program& p, DesignFlow flow) {
     why = {"No data set is loaded: the device of this design was typed in by hand."};
   } else if (data.holds != SlotContent::S) {
     why = notSParametersLines(data, "The response");
+  } else if (d.interpolated) {
+    // Interpolated at the design frequency: the data set must still give
+    // that device there. (Its own MHz, not the hertz turned back, which
+    // need not come back to the same single.)
+    const auto between = deviceAt(data, d.interpolatedMhz);
+    if (between && core::hzFromMhz(d.interpolatedMhz) == d.frequency && sameDevice(d, *between)) return 1;
+    why = {"The device of this design is not the data set's interpolated at " + figureText(mhz) + " MHz:",
+           "the data set has changed since."};
   } else {
     for (int k = 1; Single(k) <= data.pointCount; ++k) {
       const FrequencyPoint& pt = data.point(k);
@@ -351,6 +362,7 @@ constexpr std::string_view kContinued = "  ";
 // is asked for; the number of lines printed.
 int printHeading(LineOutput& out, const ResponseHeading& h, bool withMedium) {
   int n = out.wrapped(h.title, kContinued);
+  if (!h.interpolation.empty()) n += out.wrapped(h.interpolation, kContinued);
   if (withMedium && !h.medium.empty()) n += out.wrapped(h.medium, kContinued);
   return n + out.wrapped(h.input, kContinued) + out.wrapped(h.output, kContinued);
 }
@@ -364,10 +376,16 @@ void showTable(Program& p, const ResponseHeading& h, const std::vector<ResponseR
   p.con.cls();
   const int headingLines = printHeading(out, h, false);
   printColumnHeads(out, !noise.empty());
-  ScreenPager pager(headingLines - 3);
+  // Esc or q at a pause leaves the table for the graph.
+  ScreenPager pager(headingLines - 3, PagerLeave::EscOrQ);
+  const auto leftAfter = [&] {
+    if (pager.afterRow(p)) return false;
+    p.con.cls();
+    return true;
+  };
   for (const auto& r : rows) {
     printRow(out, r, !noise.empty());
-    pager.afterRow(p);
+    if (leftAfter()) return;
   }
   // The medium of lines goes under the table, where the heading's five
   // lines leave it no room.
@@ -375,12 +393,13 @@ void showTable(Program& p, const ResponseHeading& h, const std::vector<ResponseR
   if (!h.medium.empty()) foot.insert(foot.begin(), "Lines: " + h.medium);
   if (!foot.empty()) {
     out.newline();
-    pager.afterRow(p);
+    if (leftAfter()) return;
   }
   for (const auto& l : foot) {
-    for (int i = out.wrapped(l, kContinued); i > 0; --i) pager.afterRow(p);
+    for (int i = out.wrapped(l, kContinued); i > 0; --i)
+      if (leftAfter()) return;
   }
-  finishScreenTable(p);
+  finishScreenTable(p, PagerLeave::EscOrQ);
 }
 
 // ---------------------------------------------------------------- lines
@@ -518,10 +537,24 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     design = {titleOf("Response of the amplifier: ", dataSetName(data), mhz, builtFrom), signalPath(in, Side::Input),
               signalPath(out, Side::Output), ""};
   }
-  const ResponseHeading heading{design.title, "Input:  " + design.input, "Output: " + design.output, design.medium};
+  ResponseHeading heading{design.title, "Input:  " + design.input, "Output: " + design.output, design.medium, ""};
+  if (p.device.interpolated) heading.interpolation = interpolationText(p.device);
   std::vector<ResponseRow> rows;
   for (int k = 1; Single(k) <= data.pointCount; ++k)
     rows.push_back(responseAt(data.point(k), input, output, data.noise));
+  // The graph follows the device between the data set's points where they
+  // lie far apart on it.
+  std::vector<ResponseRow> graphRows = rows;
+  {
+    std::vector<Single> own;
+    for (const auto& row : rows) own.push_back(row.frequencyMhz);
+    for (const Single f : finerGrid(own)) {
+      if (const auto device = deviceAt(data, f)) {
+        graphRows.push_back(responseAt(*device, input, output, data.noise));
+        graphRows.back().between = true;
+      }
+    }
+  }
 
   // Every answer but "n" prints the table as well.
   const std::string answer = con.menuChoice("~W=OUT_PRNT,NOESC/", AfterInput::StayOnLine);
@@ -532,7 +565,7 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
   }
   showTable(p, heading, rows, data.noise);
   const BuiltAmplifier amp{design, dataSetName(data), input, output, rows};
-  while (showResponseGraph(p, rows, mhz, graphTitle(dataSetName(data), mhz, builtFrom)) == GraphLeft::ToWriteFiles)
+  while (showResponseGraph(p, graphRows, mhz, graphTitle(dataSetName(data), mhz, builtFrom)) == GraphLeft::ToWriteFiles)
     showHandoffMenu(p, amp);
 }
 

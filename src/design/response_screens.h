@@ -29,6 +29,8 @@ void showAmplifierResponse(Program& p, DesignFlow flow);
 struct ResponseHeading {
   std::string title, input, output;
   std::string medium;
+  // For a device interpolated at the design frequency, the line that says so.
+  std::string interpolation;
 };
 
 // The table as the printer gets it: the heading, the column heads, a row

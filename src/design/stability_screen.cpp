@@ -37,6 +37,7 @@ Next unconditionalScreen(Program& p) {
   auto& out = p.screen();
   p.con.cls();
   out.line("UNCONDITIONAL STABILITY EXISTS!");
+  interpolationLine(d, out);
   out.newline();
   out.line("You may match for maximum gain Gmag using the following");
   out.line("source and load or go on to select a gain lower than Gmag.");
@@ -79,6 +80,7 @@ Next conditionalScreen(Program& p) {
   s.gmagChosen = false;
   p.con.cls();
   out.line("CONDITIONAL STABILITY EXISTS!");
+  interpolationLine(d, out);
   out.newline();
   out.line("Do not attempt conjugate match of input and output.");
   out.line("Check the stability circles first.");

@@ -38,6 +38,7 @@ std::vector<std::string> notSParametersLines(const DataSet& data, std::string_vi
 DeviceSource enterDevice(Program& p) {
   auto& con = p.con;
   DeviceSource source = DeviceSource::Typed;
+  p.device.interpolated = false;
   con.cls();
   const std::string choice = con.menuChoice("~W=GET_S_P,NOESC/", console::AfterInput::StayOnLine);
 

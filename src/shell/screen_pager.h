@@ -23,17 +23,26 @@ void pauseAtFoot(Program& p);
 // counter runs from 1 and restarts at -4, as the classic program counted.
 // A table whose heading takes more lines than the listing's starts with
 // that many rows counted, so that its first page fits the screen too.
+//
+// The classic tables page on Enter alone. A newer table may be left at a
+// pause: Esc, or q typed first, ends the pause at once, and afterRow then
+// answers false (the rows left are not shown).
+enum class PagerLeave { Never, EscOrQ };
 class ScreenPager {
  public:
-  explicit ScreenPager(int extraHeadingLines = 0) : counter_(1 + std::clamp(extraHeadingLines, 0, 17)) {}
-  void afterRow(Program& p);
+  explicit ScreenPager(int extraHeadingLines = 0, PagerLeave leave = PagerLeave::Never)
+      : counter_(1 + std::clamp(extraHeadingLines, 0, 17)), leave_(leave) {}
+  // False when the user left the table at the pause after this row.
+  bool afterRow(Program& p);
 
  private:
   Single counter_;
+  PagerLeave leave_;
 };
 
 // The end of a table on the screen: an empty line, "Press RETURN to continue
-// ..." and a cleared screen.
-void finishScreenTable(Program& p);
+// ..." and a cleared screen (Esc or q ends that pause too, where the
+// table may be left).
+void finishScreenTable(Program& p, PagerLeave leave = PagerLeave::Never);
 
 }  // namespace program

@@ -30,6 +30,13 @@ struct WorkingDevice {
   Single s11Mag, s11Ang, s22Mag, s22Ang, s12Mag, s12Ang, s21Mag, s21Ang;
   Single frequency;
   Single s11Re, s11Im;
+  // The data set's device at a frequency (`interpolatedMhz`) between two of
+  // its points (`lowerMhz`, `upperMhz`), interpolated there: every screen
+  // and report of its design says so. False for a point of the data set or
+  // a device typed in. (Editing the data set borrows `frequency` for the
+  // frequency typed, as the classic program did; the note keeps its own.)
+  bool interpolated = false;
+  Single interpolatedMhz, lowerMhz, upperMhz;
 
   // The four S-parameters of a frequency point; the frequency is left alone.
   void takeSParameters(const FrequencyPoint& point) {
