@@ -83,6 +83,7 @@
 
   let wake = null;          // ends the program's wait
   let diskShowing = null;   // the disk's change, to be shown and kept
+  let rehearsed = false;
   let keyPressedAt = null;  // when the key the program is answering was pressed
   const page = {
     // For the tests (tests/web/): whether the program waits for a key with
@@ -106,6 +107,12 @@
     },
 
     wait(ms, forKey) {
+      // The title's pause: the program rehearses meanwhile (web_main.cpp),
+      // once the title is on the screen.
+      if (!rehearsed && !forKey && ms > 0) {
+        rehearsed = true;
+        setTimeout(() => Module._web_rehearse(), 0);
+      }
       if (keyPressedAt !== null) {
         page.keyToScreenMs.push(performance.now() - keyPressedAt);
         keyPressedAt = null;
