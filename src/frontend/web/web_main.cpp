@@ -9,7 +9,6 @@
 // starts again, as a PC would run it again: a page has no process to end.
 #include <emscripten.h>
 
-#include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -23,11 +22,11 @@
 #include "dataset/start_file.h"
 #include "frontend/headless/key_script.h"
 #include "frontend/psf_fonts.h"
+#include "frontend/queued_keys.h"
 #include "frontend/run_host.h"
 #include "frontend/web/web_host.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
-#include "pc/host.h"
 #include "pc/machine.h"
 #include "pc/printer.h"
 #include "shell/program.h"
@@ -142,23 +141,6 @@ void runOnce(const PageOptions& options, const std::optional<program::DataSet>& 
 // screens the native tests check) on a PC that nobody sees, with no window
 // runtime, the samples on a disk in the page's memory, thrown away after.
 
-// Types the rehearsal's keys, also to key polling; once they run out the
-// session ends as a finished key script does.
-class RehearsalHost : public pc::Host {
- public:
-  explicit RehearsalHost(std::deque<pc::KeyWord> keys) : keys_(std::move(keys)) {}
-  void waitForKey(pc::Keyboard& keyboard) override { idle(keyboard); }
-  void idle(pc::Keyboard& keyboard) override {
-    if (keys_.empty()) throw pc::InputEnded(pc::InputEnded::Reason::ScriptEnd);
-    keyboard.push(keys_.front());
-    keys_.pop_front();
-  }
-  void pause(int) override {}
-
- private:
-  std::deque<pc::KeyWord> keys_;
-};
-
 void rehearse() {
   namespace fs = std::filesystem;
   const fs::path disk = "/rehearsal";
@@ -168,19 +150,18 @@ void rehearse() {
   for (const auto& sample : fs::directory_iterator(kSampleDir, ec))
     fs::copy_file(sample.path(), disk / sample.path().filename(), ec);
 
-  std::deque<pc::KeyWord> keys;
+  frontend::QueuedKeysHost keysHost;
   std::ifstream script(kRehearsalKeys);
   for (std::string line; std::getline(script, line);) {
     std::string error;
     if (const auto parsed = frontend::parseScriptLine(line, error))
-      keys.insert(keys.end(), parsed->keys.begin(), parsed->keys.end());
+      for (const pc::KeyWord key : parsed->keys) keysHost.add(key);
   }
   pc::MachineConfig config;
   config.diskRoot = disk;
   config.printer = std::make_shared<pc::PrinterFile>((disk / "printer.txt").string());
   config.fonts = [](int height) { return frontend::consoleFontGlyphs(height, readFontFile); };
   pc::Machine machine(config);
-  RehearsalHost keysHost(std::move(keys));
   program::ProgramOptions po;
   po.titlePauseMs = 0;
   try {
