@@ -2,33 +2,22 @@
 // polling; once they run out the session ends as a finished key script does.
 #pragma once
 
-#include <deque>
 #include <string>
 
-#include "pc/host.h"
-#include "pc/keyboard.h"
+#include "frontend/queued_keys.h"
+#include "pc/keys.h"
 
 namespace testing_support {
 
-class KeyQueue : public pc::Host {
+class KeyQueue : public frontend::QueuedKeysHost {
  public:
   // Each character typed; '\n' is Enter.
   void type(const std::string& text) {
-    for (char c : text) keys_.push_back(c == '\n' ? pc::key::kEnter : pc::keyWordForChar(static_cast<std::uint8_t>(c)));
+    for (char c : text) add(c == '\n' ? pc::key::kEnter : pc::keyWordForChar(static_cast<std::uint8_t>(c)));
   }
   void press(pc::KeyWord key, int times = 1) {
-    for (int i = 0; i < times; ++i) keys_.push_back(key);
+    for (int i = 0; i < times; ++i) add(key);
   }
-  void waitForKey(pc::Keyboard& kb) override { idle(kb); }
-  void idle(pc::Keyboard& kb) override {
-    if (keys_.empty()) throw pc::InputEnded(pc::InputEnded::Reason::ScriptEnd);
-    kb.push(keys_.front());
-    keys_.pop_front();
-  }
-  void pause(int) override {}
-
- private:
-  std::deque<pc::KeyWord> keys_;
 };
 
 }  // namespace testing_support

@@ -8,5 +8,6 @@
 set -euo pipefail
 designer=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 cd "$(dirname "$0")/../.."
-scripts/web.sh --werror build-test-web
+# The screen library is the one the native build compiled beside DESIGNER.
+scripts/web.sh --werror --screen-library "$(dirname "$designer")/KESTRELW.WIN" build-test-web
 node tests/web/web_sessions.js build-test-web/page "$designer" .

@@ -19,7 +19,10 @@
 // and further: a file the program saved is downloaded with its bytes, and
 // is still on the disk after a reload; a new disk holds the sample data
 // sets. The time to the first screen and each key's time to its screen are
-// reported.
+// reported, the slowest keys with the line of the key script that pressed
+// them. With DESIGNER_WEB_PROFILE=DIR each session's keys are profiled by
+// the browser into DIR/SESSION.cpuprofile (for DevTools; a page linked with
+// --profiling-funcs names the program's functions in it).
 'use strict';
 
 const { execFileSync, spawnSync } = require('child_process');
@@ -229,7 +232,20 @@ async function runSession(browser, base, session, keyTimes) {
 
   const lines = fs.readFileSync(path.join(dir, 'keys'), 'utf8').split('\n');
   if (lines[lines.length - 1] === '') lines.pop();
-  for (const line of lines) {
+  const profiling = process.env.DESIGNER_WEB_PROFILE;
+  if (profiling) {
+    await page.send('Profiler.enable');
+    await page.send('Profiler.setSamplingInterval', { interval: 100 });
+    await page.send('Profiler.start');
+  }
+  // Each key's time, with the line of the key script that pressed it.
+  let timed = 0;
+  const timeKeys = async (where) => {
+    const times = await page.evaluate(`designer.page.keyToScreenMs.slice(${timed})`);
+    timed += times.length;
+    for (const ms of times) keyTimes.push({ ms, where });
+  };
+  for (const [lineIndex, line] of lines.entries()) {
     const parsed = await page.evaluate(`designer.scriptKeys(${JSON.stringify(line)})`);
     if (parsed.startsWith('!')) throw new Error(name + ': bad key script line: ' + line);
     if (parsed === '-') continue;
@@ -239,11 +255,16 @@ async function runSession(browser, base, session, keyTimes) {
     if (words.length) {
       await page.until('designer.settled()', 20000, name + ': the program waiting after ' + JSON.stringify(line));
       screenAsked = false;
+      await timeKeys(`${name} line ${lineIndex + 1} ${JSON.stringify(line)}`);
     }
+  }
+  if (profiling) {
+    const { profile } = await page.send('Profiler.stop');
+    fs.writeFileSync(path.join(profiling, name + '.cpuprofile'), JSON.stringify(profile));
   }
   const signedOff = await page.evaluate('designer.page.signedOff');
   if (!signedOff && !screenAsked) await takeScreen();
-  keyTimes.push(...(await page.evaluate('designer.page.keyToScreenMs')));
+  await timeKeys(`${name} at its end`);
   if (session.again) {
     // After sign-off the last screen stays; a key starts the program again.
     if (!signedOff) fail(`${name}: the page does not say that the program signed off`);
@@ -343,11 +364,13 @@ function percentile(sorted, p) {
     await browser.close();
     server.close();
   }
-  keyTimes.sort((a, b) => a - b);
-  console.log(`key to screen: ${keyTimes.length} keys, median ${percentile(keyTimes, 0.5).toFixed(1)} ms, ` +
-              `95% within ${percentile(keyTimes, 0.95).toFixed(1)} ms, longest ${keyTimes[keyTimes.length - 1].toFixed(1)} ms`);
+  keyTimes.sort((a, b) => a.ms - b.ms);
+  const ms = keyTimes.map((k) => k.ms);
+  console.log(`key to screen: ${ms.length} keys, median ${percentile(ms, 0.5).toFixed(1)} ms, ` +
+              `95% within ${percentile(ms, 0.95).toFixed(1)} ms, longest ${ms[ms.length - 1].toFixed(1)} ms`);
+  for (const k of keyTimes.slice(-8).reverse()) console.log(`  ${k.ms.toFixed(1).padStart(6)} ms  ${k.where}`);
   // A key's answer is on the screen within a frame of a 60 Hz display.
-  if (!(percentile(keyTimes, 0.5) < 1000 / 60)) fail('the median key takes longer than a frame to reach the screen');
+  if (!(percentile(ms, 0.5) < 1000 / 60)) fail('the median key takes longer than a frame to reach the screen');
   console.log(`web sessions: ${((Date.now() - started) / 1000).toFixed(1)} s`);
   if (failures) {
     console.error(`${failures} failed; what the page showed is in ${work}`);

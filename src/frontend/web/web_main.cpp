@@ -22,11 +22,13 @@
 #include "datafile/start_file.h"
 #include "frontend/headless/key_script.h"
 #include "frontend/psf_fonts.h"
+#include "frontend/queued_keys.h"
 #include "frontend/run_host.h"
 #include "frontend/web/web_host.h"
 #include "pc/clock.h"
 #include "pc/cp437.h"
 #include "pc/machine.h"
+#include "pc/printer.h"
 #include "shell/program.h"
 #include "winrt/runtime.h"
 
@@ -36,6 +38,8 @@ namespace {
 // page's own read-only files (src/frontend/CMakeLists.txt).
 constexpr const char* kLibraryDir = "/designer";
 constexpr const char* kFontDir = "/designer/fonts";
+constexpr const char* kSampleDir = "/designer/samples";
+constexpr const char* kRehearsalKeys = "/designer/rehearsal.keys";
 
 frontend::web::WebHost host;
 
@@ -127,6 +131,52 @@ void runOnce(const PageOptions& options, const std::optional<program::DataSet>& 
   host.attach(nullptr);
 }
 
+// ------------------------------------------------------------ the rehearsal
+
+// Chromium compiles the program a function at a time, the first time each
+// runs: the first data file read, the first chart and the first report each
+// took tens of milliseconds of the key that led to them, once. While the
+// title is up the program only waits, so the page has it rehearse then
+// (web_rehearse): a session of its own (tests/e2e/web_rehearsal/keys, whose
+// screens the native tests check) on a PC that nobody sees, with no window
+// runtime, the samples on a disk in the page's memory, thrown away after.
+
+void rehearse() {
+  namespace fs = std::filesystem;
+  const fs::path disk = "/rehearsal";
+  std::error_code ec;
+  fs::remove_all(disk, ec);
+  fs::create_directories(disk, ec);
+  for (const auto& sample : fs::directory_iterator(kSampleDir, ec))
+    fs::copy_file(sample.path(), disk / sample.path().filename(), ec);
+
+  frontend::QueuedKeysHost keysHost;
+  std::ifstream script(kRehearsalKeys);
+  for (std::string line; std::getline(script, line);) {
+    std::string error;
+    if (const auto parsed = frontend::parseScriptLine(line, error))
+      for (const pc::KeyWord key : parsed->keys) keysHost.add(key);
+  }
+  pc::MachineConfig config;
+  config.diskRoot = disk;
+  config.printer = std::make_shared<pc::PrinterFile>((disk / "printer.txt").string());
+  config.fonts = [](int height) { return frontend::consoleFontGlyphs(height, readFontFile); };
+  pc::Machine machine(config);
+  program::ProgramOptions po;
+  po.titlePauseMs = 0;
+  try {
+    po.startData = program::readStartFile((disk / "FET.s2p").string()).data;
+    frontend::runWithHost(machine, keysHost, [&] {
+      program::Program prog(machine, std::move(po));
+      return program::run(prog);
+    });
+    machine.printer.endJob();
+  } catch (const std::exception&) {
+    // A rehearsal that went wrong has still compiled what it ran.
+  }
+  fs::remove_all(disk, ec);
+}
+
 }  // namespace
 
 // The page's calls into the program, made while it waits.
@@ -137,6 +187,8 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* key, int modifiers) {
 }
 
 EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height) { host.resize(width, height); }
+
+EMSCRIPTEN_KEEPALIVE void web_rehearse() { rehearse(); }
 
 EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
   static std::string text;

@@ -82,6 +82,8 @@
   // ------------------------------------------------------------ waiting
 
   let wake = null;          // ends the program's wait
+  let diskShowing = null;   // the disk's change, to be shown and kept
+  let rehearsed = false;
   let keyPressedAt = null;  // when the key the program is answering was pressed
   const page = {
     // For the tests (tests/web/): whether the program waits for a key with
@@ -105,6 +107,12 @@
     },
 
     wait(ms, forKey) {
+      // The title's pause: the program rehearses meanwhile (web_main.cpp),
+      // once the title is on the screen.
+      if (!rehearsed && !forKey && ms > 0) {
+        rehearsed = true;
+        setTimeout(() => Module._web_rehearse(), 0);
+      }
       if (keyPressedAt !== null) {
         page.keyToScreenMs.push(performance.now() - keyPressedAt);
         keyPressedAt = null;
@@ -122,10 +130,17 @@
       });
     },
 
+    // The list of files, the paper and the browser's copy of the disk are
+    // brought up to date once the program waits and the screen is shown:
+    // not in the key's own time.
     diskChanged() {
-      showFiles();
-      showPaper();
-      persist();
+      if (diskShowing !== null) return;
+      diskShowing = setTimeout(() => {
+        diskShowing = null;
+        showFiles();
+        showPaper();
+        persist();
+      }, 0);
     },
 
     notice,
@@ -430,7 +445,7 @@
   // A file the program has just written may still be on its way into the
   // browser's storage: leaving now would lose it, so the browser asks.
   window.addEventListener('beforeunload', (e) => {
-    if (!syncing) return;
+    if (!syncing && diskShowing === null) return;
     e.preventDefault();
     e.returnValue = '';
   });
@@ -461,7 +476,7 @@
     // characters): a picture of it depends on the moment.
     blinks: () => Module._web_blinks() !== 0,
     // The program waits for a key, none typed, and the disk is kept.
-    settled: () => started && page.waitingForKey && syncing === null,
+    settled: () => started && page.waitingForKey && diskShowing === null && syncing === null,
     synced: () => persist(),
     files: () => diskFiles().map((f) => f.name),
     fileBase64(name) {
