@@ -165,7 +165,7 @@ void rehearse() {
   program::ProgramOptions po;
   po.titlePauseMs = 0;
   try {
-    po.startData = program::readStartFile((disk / "FET.s2p").string()).data;
+    po.startData = datafile::readStartFile((disk / "FET.s2p").string()).data;
     frontend::runWithHost(machine, keysHost, [&] {
       program::Program prog(machine, std::move(po));
       return program::run(prog);
