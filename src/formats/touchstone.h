@@ -116,4 +116,18 @@ struct TouchstoneRead {
 
 TouchstoneRead readTouchstone(std::string_view bytes);
 
+// What the folder's listing shows of a file: its count of frequencies, the
+// first and the last (MHz). The file is read as readTouchstone reads it,
+// refused where it refuses, in the same one pass, but the frequencies are
+// counted, not kept.
+struct TouchstoneSummary {
+  std::size_t points = 0;
+  Single first, last;
+};
+struct TouchstoneSummaryRead {
+  std::optional<TouchstoneSummary> summary;
+  TouchstoneError error;  // when there is no summary
+};
+TouchstoneSummaryRead summariseTouchstone(std::string_view bytes);
+
 }  // namespace formats

@@ -8,9 +8,8 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <fstream>
+#include <limits>
 #include <random>
-#include <sstream>
 #include <system_error>
 
 #include "core/failure.h"
@@ -81,15 +80,42 @@ std::optional<fs::path> Disk::find(std::string_view name) const {
   return regularFileAnyCase(root_, name);
 }
 
+namespace {
+
+// The file in one piece: its size asked of the open file, the bytes read
+// straight into a string of that size, with no stream between (which
+// copied a large file twice over, and more). Nullopt when it is longer
+// than maxBytes.
+std::optional<std::string> readWhole(const fs::path& path, std::string_view name, std::uintmax_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  if (size > maxBytes) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
+    if (n == 0) break;  // cut short while we read: what there is
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+}  // namespace
+
 std::string Disk::readFile(std::string_view name) const {
   auto path = find(name);
   if (!path) throw RuntimeFailure(FailureKind::FileNotFound, std::string(name));
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
-  return s.str();
+  return *readWhole(*path, name, std::numeric_limits<std::uintmax_t>::max());
 }
 
 namespace {
@@ -229,17 +255,7 @@ std::optional<fs::path> Disk::findByOwnName(std::string_view name) const {
 std::optional<std::string> Disk::readByOwnName(std::string_view name, std::uintmax_t maxBytes) const {
   const auto path = findByOwnName(name);
   if (!path) throw RuntimeFailure(FailureKind::FileNotFound, std::string(name));
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(*path, ec);
-  if (ec) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
-  if (size > maxBytes) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
-  return bytes;
+  return readWhole(*path, name, maxBytes);
 }
 
 namespace {
