@@ -321,7 +321,7 @@ void readTouchstoneFile(Program& p) {
     if (typed.empty()) break;
     const auto name = touchstoneFileNamed(p, typed);
     if (!name) continue;
-    std::optional<std::string> bytes;
+    std::optional<pc::FileBytes> bytes;
     try {
       bytes = p.machine.disk.readByOwnName(*name, kMaxDataFileBytes);
     } catch (const core::RuntimeFailure& f) {

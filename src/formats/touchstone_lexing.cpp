@@ -5,8 +5,10 @@
 #include <bit>
 #include <cctype>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace formats::lexing {
@@ -57,14 +59,26 @@ std::size_t tokenCount(std::string_view s) {
 LineCursor::LineCursor(std::string_view bytes) : bytes_(bytes) {
   if (bytes_.starts_with("\xEF\xBB\xBF")) bytes_.remove_prefix(3);
   if (const auto eof = bytes_.find('\x1a'); eof != std::string_view::npos) bytes_ = bytes_.substr(0, eof);
+  nextLf_ = bytes_.find('\n');
+  nextCr_ = bytes_.find('\r');
+  nextBang_ = bytes_.find('!');
 }
 
+// The next LF and the next CR are looked for with memchr, each only once
+// the cursor has passed the one found before: so a file of CR ends alone
+// (or of LF ends alone) is still walked once, not once a line.
 bool LineCursor::nextRaw(int& number, std::string_view& text) {
   const std::size_t size = bytes_.size();
   if (pos_ >= size) return false;
   const char* data = bytes_.data();
-  std::size_t end = pos_;
-  while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
+  auto nextOf = [&](char c, std::size_t& at) {
+    if (at != std::string_view::npos && at < pos_) {
+      const void* found = std::memchr(data + pos_, c, size - pos_);
+      at = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : std::string_view::npos;
+    }
+    return at;
+  };
+  const std::size_t end = std::min({nextOf('\n', nextLf_), nextOf('\r', nextCr_), size});
   text = bytes_.substr(pos_, end - pos_);
   number = ++number_;
   pos_ = end + 1;
@@ -72,10 +86,17 @@ bool LineCursor::nextRaw(int& number, std::string_view& text) {
   return true;
 }
 
+// The next "!" is looked for as the line ends are (nextRaw), only once the
+// cursor has passed the one found before.
 bool LineCursor::next(Line& line) {
   std::string_view text;
   while (nextRaw(line.number, text)) {
-    if (const auto bang = text.find('!'); bang != std::string_view::npos) text = text.substr(0, bang);
+    const auto start = static_cast<std::size_t>(text.data() - bytes_.data());
+    if (nextBang_ != std::string_view::npos && nextBang_ < start) {
+      const auto at = bytes_.find('!', start);
+      nextBang_ = at;
+    }
+    if (nextBang_ != std::string_view::npos && nextBang_ < start + text.size()) text = text.substr(0, nextBang_ - start);
     text = trimmed(text);
     if (!text.empty()) {
       line.text = text;
@@ -99,25 +120,37 @@ bool containsAnyCase(std::string_view text, std::string_view lowerNeedle) {
 
 // ---------------------------------------------------------------- numbers
 
-bool numberSyntax(std::string_view t) {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::size_t numberLength(std::string_view s) {
   std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  int digits = 0;
-  while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+  const std::size_t n = s.size();
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  const std::size_t start = i;
+  while (i < n && isDigit(s[i])) ++i;
+  std::size_t digits = i - start;
+  if (i < n && s[i] == '.') {
+    const std::size_t fraction = ++i;
+    while (i < n && isDigit(s[i])) ++i;
+    digits += i - fraction;
   }
-  if (digits == 0) return false;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+  if (digits == 0) return std::string_view::npos;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
     ++i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    int expDigits = 0;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++expDigits;
-    if (expDigits == 0) return false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    const std::size_t exponent = i;
+    while (i < n && isDigit(s[i])) ++i;
+    if (i == exponent) return std::string_view::npos;
   }
-  return i == t.size();
+  if (i < n && !isBlank(s[i])) return std::string_view::npos;
+  return i;
 }
+
+bool numberSyntax(std::string_view t) { return numberLength(t) == t.size(); }
 
 namespace {
 
@@ -163,8 +196,6 @@ long decimalPlace(std::string_view t) {
 }  // namespace
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The token that opens `rest`, up to the first blank.
 std::string_view tokenAt(std::string_view rest) {
@@ -220,6 +251,14 @@ Number takeNumber(std::string_view& rest, int line) {
   return n;
 }
 
+Number skipNumber(std::string_view& rest, int line) {
+  const std::size_t length = numberLength(rest);
+  if (length == std::string_view::npos) fail(line, shown(tokenAt(rest)) + " is not a number");
+  const std::string_view token = rest.substr(0, length);
+  rest.remove_prefix(length);
+  return {token, line, 0};
+}
+
 Number parseNumber(std::string_view token, int line) {
   std::string_view rest = token;
   const Number n = takeNumber(rest, line);
@@ -254,9 +293,9 @@ int significantDigits(std::string_view t) {
   bool started = false;
   for (const char c : t) {
     if (c == 'e' || c == 'E') break;
-    if (!std::isdigit(static_cast<unsigned char>(c))) continue;
+    if (!isDigit(c)) continue;
     started = started || c != '0';
-    if (started) ++n;
+    n += started ? 1 : 0;
   }
   return n;
 }

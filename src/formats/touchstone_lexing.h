@@ -67,6 +67,9 @@ class LineCursor {
   std::string_view bytes_;
   std::size_t pos_ = 0;
   int number_ = 0;
+  // Where the next LF and CR stand at or after pos_ (npos: none is left).
+  std::size_t nextLf_ = std::string_view::npos, nextCr_ = std::string_view::npos;
+  std::size_t nextBang_ = std::string_view::npos;  // the next "!", as those
 };
 
 // The blank-separated tokens of a text, one at a time.
@@ -94,12 +97,15 @@ struct Comment {
 // LineCursor counts them.
 template <class Visit>
 void forEachComment(std::string_view bytes, Visit&& visit) {
-  // Most files hold a comment or two at the top, or none at all.
-  if (bytes.find('!') == std::string_view::npos) return;
+  // Most files hold a comment or two at the top, or none at all: the lines
+  // are walked up to the last "!" of the file only.
+  const auto lastBang = bytes.rfind('!');
+  if (lastBang == std::string_view::npos) return;
+  const char* const last = bytes.data() + lastBang;
   LineCursor lines(bytes);
   int number = 0;
   std::string_view text;
-  while (lines.nextRaw(number, text)) {
+  while (lines.nextRaw(number, text) && text.data() <= last) {
     const auto bang = text.find('!');
     if (bang == std::string_view::npos) continue;
     text = trimmed(text.substr(bang + 1));
@@ -116,6 +122,10 @@ bool containsAnyCase(std::string_view text, std::string_view lowerNeedle);
 // exponent: the numbers a Touchstone file is written in.
 bool numberSyntax(std::string_view t);
 
+// The length of the number that opens `s`, by numberSyntax's rule, where a
+// blank or the end follows it; npos where what opens `s` is no number.
+std::size_t numberLength(std::string_view s);
+
 // One number of the file and the line it stands on.
 struct Number {
   std::string_view text;
@@ -131,6 +141,10 @@ Number parseNumber(std::string_view token, int line);
 // what follows it left in `rest`; fails as parseNumber does on the token
 // that opens `rest`.
 Number takeNumber(std::string_view& rest, int line);
+
+// The token that opens `rest` checked to be a number, and passed over; its
+// value is not worked out (0), nor checked against single precision.
+Number skipNumber(std::string_view& rest, int line);
 
 // The single nearest to the number's own decimal text, rounded once: in
 // all but rare cases the double already read, rounded (see the .cpp).

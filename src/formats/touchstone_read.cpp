@@ -45,10 +45,18 @@ constexpr FrequencyUnit kUnits[] = {{"Hz", "hz"}, {"kHz", "khz"}, {"MHz", "mhz"}
 class Reader {
  public:
   // What a read keeps of the frequencies: all of them, or only their count,
-  // the first and the last (which the folder's listing shows).
+  // the first and the last (which the folder's listing shows): then the
+  // values of the pairs and of the noise parameters are neither worked out
+  // nor checked, only their syntax, the layout and the frequencies.
   enum class Keep { Everything, FirstAndLast };
 
-  Reader(std::string_view bytes, Keep keep) : lines_(bytes), keep_(keep) { portImpedanceComments(bytes); }
+  Reader(std::string_view bytes, Keep keep) : lines_(bytes), keep_(keep) {
+    portImpedanceComments(bytes);
+    // Room for a frequency every 64 bytes, more than an analyser's file
+    // needs (it writes twice that), so that the points are not copied as
+    // they grow; room not filled is never touched.
+    if (keep_ == Keep::Everything) points_.reserve(bytes.size() / 64);
+  }
 
   TouchstoneFile read() {
     while (section_ != Section::Ended && lines_.next(line_)) {
@@ -264,7 +272,7 @@ class Reader {
 
   void optionLine(const Line& line) {
     if (optionSeen_) return;  // only the first counts
-    if (!pointCount_ == 0 || pending_) fail(line.number, "the option line must come before the data");
+    if (pointCount_ != 0 || pendingOpen_) fail(line.number, "the option line must come before the data");
     optionSeen_ = true;
     bool unit = false, parameter = false, format = false, resistance = false;
     TokenCursor tokens(line.text.substr(1));
@@ -350,19 +358,24 @@ class Reader {
     bool threeALine = true;  // every line it came from held three numbers
   };
 
-  // The numbers of a data line, each read once; the first nine kept, the
-  // rest only counted (a line of more is refused by what it holds).
-  static Numbers lineNumbers(const Line& line) {
-    Numbers out;
+  // The numbers of a data line into lineNumbers_, each read once; the
+  // first nine kept, the rest only counted (a line of more is refused by
+  // what it holds). Where only the frequencies are kept, only the number
+  // that opens a frequency or a noise row is worked out; the others are
+  // checked to be numbers, their values left for the file's read.
+  void readLineNumbers(const Line& line) {
+    Numbers& out = lineNumbers_;
+    out.count = 0;
     std::string_view rest = line.text;
+    const bool valuesWanted = keep_ == Keep::Everything;
     while (true) {
       while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
       if (rest.empty()) break;
-      const Number n = takeNumber(rest, line.number);
+      const Number n = valuesWanted || (out.count == 0 && !pendingOpen_) ? takeNumber(rest, line.number)
+                                                                           : skipNumber(rest, line.number);
       if (out.count < out.first.size()) out.first[out.count] = n;
       ++out.count;
     }
-    return out;
   }
 
   std::size_t networkNumbers() const { return matrix_ == MatrixFormat::Full ? kTwoPortNumbers : kTwoPortNumbers - 2; }
@@ -370,19 +383,22 @@ class Reader {
   void dataLine(const Line& line) {
     if (version_ == 2 && section_ != Section::Network && section_ != Section::Noise)
       fail(line.number, "numbers outside [Network Data] and [Noise Data]");
-    const Numbers numbers = lineNumbers(line);
+    readLineNumbers(line);
+    const Numbers& numbers = lineNumbers_;
     if (version_ == 0) version_ = 1;
 
     // A line of six numbers or more, even in count, opens neither a
     // frequency (an odd count: the frequency and its pairs) nor a noise row
     // (five): where the lines of the frequency before say so, it goes on
     // the matrix of a network of more ports.
-    if (!pending_ && version_ == 1 && numbers.size() % 2 == 0 && numbers.size() > kNoiseNumbers &&
-        !pointCount_ == 0)
+    if (!pendingOpen_ && version_ == 1 && numbers.size() % 2 == 0 && numbers.size() > kNoiseNumbers &&
+        pointCount_ != 0)
       failMorePorts(lastRow_);
 
-    if (!pending_) {
-      Pending p;
+    Pending& p = pending_;
+    if (!pendingOpen_) {
+      p.numbers.count = 0;
+      p.threeALine = true;
       p.startLine = line.number;
       p.start = {line, lines_};
       p.noise = section_ == Section::Noise || startsNoise(numbers);
@@ -394,9 +410,8 @@ class Reader {
       // A frequency and pairs: an odd count. An even one is the second row
       // of a larger matrix.
       if (!p.noise && numbers.size() % 2 == 0) failEvenStart(line.number, numbers.size());
-      pending_ = std::move(p);
+      pendingOpen_ = true;
     }
-    Pending& p = *pending_;
     if (numbers.size() != 3) p.threeALine = false;
     if (p.numbers.size() + numbers.size() > p.need) {
       if (p.noise) {
@@ -419,12 +434,11 @@ class Reader {
     }
     for (std::size_t i = 0; i < numbers.size(); ++i) p.numbers.first[p.numbers.count++] = numbers[i];
     if (p.numbers.size() == p.need) {
-      Pending done = std::move(p);
-      pending_.reset();
-      if (done.noise) {
-        noiseRow(done);
+      pendingOpen_ = false;
+      if (p.noise) {
+        noiseRow(p);
       } else {
-        networkRow(done);
+        networkRow(p);
       }
     }
   }
@@ -468,8 +482,8 @@ class Reader {
 
   // A record cut short by a keyword (line) or by the end of the file (0).
   void finishPending(int atLine) {
-    if (!pending_) return;
-    const Pending& p = *pending_;
+    if (!pendingOpen_) return;
+    const Pending& p = pending_;
     if (!p.noise && p.threeALine)
       fail(p.startLine,
            "one-port data (a frequency and one pair a line); the program needs "
@@ -643,12 +657,17 @@ class Reader {
     // A segmented sweep gives the frequency where two segments meet twice:
     // the first is kept. (Equal in single precision is the same frequency
     // to the program.)
-    if (!pointCount_ == 0 && point.frequency == lastPoint_.frequency) {
+    if (pointCount_ != 0 && point.frequency == lastPoint_.frequency) {
       ++origin_.repeatedFrequencies;
       return;
     }
-    if (!pointCount_ == 0 && !(point.frequency > lastPoint_.frequency))
+    if (pointCount_ != 0 && !(point.frequency > lastPoint_.frequency))
       fail(f.line, "the frequency " + shown(f.text) + " is below the one before: frequencies must rise");
+    if (keep_ == Keep::FirstAndLast) {
+      rowReferences_ = referencesOfRow(row);
+      countPoint(point);
+      return;
+    }
 
     // The pairs by slot 11, 12, 21, 22.
     auto pair = [&](int k) {
@@ -691,10 +710,14 @@ class Reader {
       for (int slot = 0; slot < 4; ++slot)
         storePolar(out[slot], line, point.*kSlotFields[slot].mag, point.*kSlotFields[slot].ang);
     }
+    countPoint(point);
+    points_.push_back(point);
+  }
+
+  void countPoint(const FrequencyPoint& point) {
     if (pointCount_ == 0) firstPoint_ = point;
     lastPoint_ = point;
     ++pointCount_;
-    if (keep_ == Keep::Everything) points_.push_back(point);
   }
 
   // The file's matrix as S-parameters at 50 ohms, by the rules of its version.
@@ -737,6 +760,10 @@ class Reader {
     }
     if (!noise_.empty() && !(point.frequency > noise_.back().frequency))
       fail(n[0].line, "the noise frequency " + shown(n[0].text) + " does not rise above the one before");
+    if (keep_ == Keep::FirstAndLast) {
+      noise_.push_back(point);  // its frequency, for the next to rise above
+      return;
+    }
     if (n[1].value < 0) fail(n[1].line, "a minimum noise figure below 0 dB, " + shown(n[1].text));
     point.fminDb = exactSingle(n[1]);
     if (n[2].value < 0 || n[2].value > 1)
@@ -824,7 +851,11 @@ class Reader {
   bool impedancesComplex_ = false;
   std::array<double, 2> rowReferences_{kZ0, kZ0};  // of the frequency being read
 
-  std::optional<Pending> pending_;
+  // The frequency or noise row being read, while pendingOpen_; and the
+  // numbers of the line being read.
+  Pending pending_;
+  bool pendingOpen_ = false;
+  Numbers lineNumbers_;
   Keep keep_;
   std::size_t pointCount_ = 0;
   FrequencyPoint firstPoint_, lastPoint_;
