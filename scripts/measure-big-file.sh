@@ -17,7 +17,7 @@ designer=$(realpath "${1:-build/src/frontend/designer}")
 rounds=${2:-5}
 scripts=$(pwd)/scripts
 [ -x "$designer" ] || { echo "build designer first (cmake --build build --target designer)" >&2; exit 2; }
-/usr/bin/python3 -c 'import skrf' 2>/dev/null || { echo "scikit-rf is needed (python3-skrf)" >&2; exit 2; }
+/usr/bin/python3 -c 'import skrf' >/dev/null 2>&1 || { echo "scikit-rf is needed (python3-skrf)" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/designer-measure.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # shellcheck source=measure_cpu.sh
@@ -44,12 +44,13 @@ PY
 
 for format in MA DB RI; do
   "$scripts/big-touchstone.py" "$format" > "BIG$format.s2p"
-  # The data menu, the file read and evenly thinned, the data set saved.
-  printf 'd\nts\nBIG%s.s2p\ne\ns\nTHIN\n' "$format" > "keys$format"
+  # The data menu, the file read and evenly thinned (a key after its
+  # summary), the data set saved.
+  printf 'd\nts\nBIG%s.s2p\ne\n\ns\nTHIN\n' "$format" > "keys$format"
   program() {
     "$designer" --headless --no-runtime --keys "keys$format" --printer /dev/null >/dev/null 2>&1 || true
   }
-  peer() { /usr/bin/python3 peer.py "BIG$format.s2p" thin-peer 2>/dev/null; }
+  peer() { /usr/bin/python3 peer.py "BIG$format.s2p" thin-peer >/dev/null 2>&1; }
   rm -f THIN.DAT
   program
   [ -s THIN.DAT ] || { echo "the program did not save THIN.DAT from BIG$format.s2p" >&2; exit 1; }
