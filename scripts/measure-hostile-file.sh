@@ -26,7 +26,7 @@ cd "$work"
 mkdir hostile sweep
 {
   printf '# Hz S MA R 50\n'
-  head -c 32000000 /dev/zero | tr '\0' '1' | sed 's/1/1 /g' | head -c 32000000
+  awk 'BEGIN { s = "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 "; for (i = 0; i < 1000000; i++) printf "%s", s }'
 } > hostile/ONELINE.s2p
 "$scripts/big-touchstone.py" MA > sweep/SWEEP.s2p
 printf 'd\nts\nONELINE.s2p\n' > read.keys   # refused: the reason, and a key
@@ -55,15 +55,15 @@ echo "peak memory: refused $(peak_mb hostile read.keys) MB, listed $(peak_mb hos
   "a session that reads nothing $(peak_mb sweep nothing.keys) MB; the file $(awk -v b="$hostile_bytes" 'BEGIN { printf "%.1f", b / 1048576 }') MB"
 
 # The megabytes a second of CPU that reading a file takes, a session that
-# reads nothing taken off.
+# reads nothing taken off (the times measured go to stderr).
 rate() {  # label command runs bytes
   side_by_side "$rounds" "nothing read" 10 nothing "$1" "$3" "$2" > side.txt
-  head -2 side.txt
+  head -2 side.txt >&2
   awk -v t="$median_b" -v base="$median_a" -v bytes="$4" 'BEGIN { print (t > base) ? bytes / 1e3 / (t - base) : 0 }'
 }
-sweep_rate=$(rate "the sweep read" read_sweep 10 "$sweep_bytes" | tee /dev/stderr | tail -1)
-refused_rate=$(rate "ONELINE.s2p refused" read_hostile 2 "$hostile_bytes" | tee /dev/stderr | tail -1)
-listed_rate=$(rate "ONELINE.s2p listed" list_hostile 2 "$hostile_bytes" | tee /dev/stderr | tail -1)
+sweep_rate=$(rate "the sweep read" read_sweep 10 "$sweep_bytes")
+refused_rate=$(rate "ONELINE.s2p refused" read_hostile 2 "$hostile_bytes")
+listed_rate=$(rate "ONELINE.s2p listed" list_hostile 2 "$hostile_bytes")
 awk -v s="$sweep_rate" -v r="$refused_rate" -v l="$listed_rate" 'BEGIN {
   printf "reader on the sweep %.0f MB/s; the hostile file refused at %.0f MB/s, listed at %.0f MB/s\n", s, r, l
   if (s > 0) printf "ratio: the hostile file at %.2f (refused) and %.2f (listed) of the reader'"'"'s rate\n", r / s, l / s }'
