@@ -106,6 +106,11 @@ bool LineCursor::next(Line& line) {
   return false;
 }
 
+const char* lastOf(std::string_view bytes, char c) {
+  if (bytes.empty()) return nullptr;
+  return static_cast<const char*>(::memrchr(bytes.data(), c, bytes.size()));
+}
+
 bool containsAnyCase(std::string_view text, std::string_view lowerNeedle) {
   if (lowerNeedle.empty()) return true;
   for (std::size_t i = 0; i + lowerNeedle.size() <= text.size(); ++i) {

@@ -93,15 +93,18 @@ struct Comment {
   std::string_view text;
 };
 
+// Where the last `c` of `bytes` stands, or nullptr: found as memchr finds
+// the first (string_view's rfind walks back a character at a time).
+const char* lastOf(std::string_view bytes, char c);
+
 // Calls visit(comment) for each comment of the file, line by line as
 // LineCursor counts them.
 template <class Visit>
 void forEachComment(std::string_view bytes, Visit&& visit) {
   // Most files hold a comment or two at the top, or none at all: the lines
   // are walked up to the last "!" of the file only.
-  const auto lastBang = bytes.rfind('!');
-  if (lastBang == std::string_view::npos) return;
-  const char* const last = bytes.data() + lastBang;
+  const char* const last = lastOf(bytes, '!');
+  if (last == nullptr) return;
   LineCursor lines(bytes);
   int number = 0;
   std::string_view text;
