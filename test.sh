@@ -31,9 +31,12 @@ trap same_packages EXIT
 jobs=$(nproc)
 for variant in plain asan; do
   dir=build-test-$variant
-  sanitize=OFF
-  [ "$variant" = asan ] && sanitize=ON
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDESIGNER_WERROR=ON -DDESIGNER_SANITIZE=$sanitize >/dev/null
+  sanitize=OFF bench=ON
+  [ "$variant" = asan ] && sanitize=ON bench=OFF
+  # The benchmarks (bench/) are built, to keep them building, but not run:
+  # timings on a shared machine are no test (scripts/measure-*.sh run them).
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDESIGNER_WERROR=ON -DDESIGNER_SANITIZE=$sanitize \
+    -DDESIGNER_BENCH=$bench >/dev/null
   cmake --build "$dir" -j"$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"

@@ -6,14 +6,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "formats/dat_files.h"
 #include "formats/recognise.h"
 #include "formats/touchstone.h"
+#include "formats/touchstone_lexing.h"
 #include "formats/touchstone_take.h"
 #include "formats/touchstone_write.h"
 
@@ -979,3 +984,194 @@ TEST(StartFile, FoundWhateverTheCaseOfItsLetters) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ lexing
+//
+// The reader takes lines, tokens and numbers in place, one pass each; these
+// tables pin down that it takes exactly what the rules describe.
+
+namespace lexing_cases {
+
+using formats::lexing::Line;
+using formats::lexing::LineCursor;
+
+std::vector<std::pair<int, std::string>> linesOf(std::string_view bytes) {
+  std::vector<std::pair<int, std::string>> out;
+  LineCursor lines(bytes);
+  for (Line l; lines.next(l);) out.emplace_back(l.number, std::string(l.text));
+  return out;
+}
+
+// The rule a number of the file follows, as written before the reader
+// took its numbers in one pass: the syntax first, then std::from_chars.
+std::optional<double> numberByTheRule(std::string_view t) {
+  if (!formats::lexing::numberSyntax(t)) return std::nullopt;
+  if (t[0] == '+') t.remove_prefix(1);
+  double v = 0;
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Too large for a double is refused, too small is nothing.
+    const double near = std::strtod(std::string(t).c_str(), nullptr);
+    if (std::isinf(near)) return std::nullopt;
+    return t[0] == '-' ? -0.0 : 0.0;
+  }
+  if (ec != std::errc() || std::fabs(v) >= 0x1.ffffffp+127) return std::nullopt;
+  return v;
+}
+
+std::optional<double> numberTaken(std::string_view t) {
+  try {
+    return formats::lexing::parseNumber(t, 1).value;
+  } catch (const formats::lexing::Failure&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace lexing_cases
+
+TEST(TouchstoneLexing, LinesAndTheirNumbersWhateverTheirEnds) {
+  using lexing_cases::linesOf;
+  using L = std::vector<std::pair<int, std::string>>;
+  const struct {
+    std::string bytes;
+    L lines;
+  } cases[] = {
+      {"a\nb\n", {{1, "a"}, {2, "b"}}},
+      {"a\r\nb\r\n", {{1, "a"}, {2, "b"}}},
+      {"a\rb\r", {{1, "a"}, {2, "b"}}},
+      {"a\n\rb", {{1, "a"}, {3, "b"}}},          // LF then CR: two ends
+      {"a\r\r\nb", {{1, "a"}, {3, "b"}}},        // CR, then CR LF
+      {"a\nb", {{1, "a"}, {2, "b"}}},            // the last line without its end
+      {"\t a \t\n  \n\t\n!x\nb ! c\n", {{1, "a"}, {5, "b"}}},  // blanks, comments
+      {"\xEF\xBB\xBF" "a\nb\x1a" "c\nd\n", {{1, "a"}, {2, "b"}}},  // a mark, DOS's end
+      {"", {}},
+      {"!\n!!\n", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(linesOf(c.bytes), c.lines) << c.bytes;
+}
+
+TEST(TouchstoneLexing, ANumberIsTakenInOnePassExactlyAsTheRuleSays) {
+  using lexing_cases::numberByTheRule;
+  using lexing_cases::numberTaken;
+  const struct {
+    const char* token;
+    bool number;
+  } cases[] = {
+      {"1", true},        {"1.", true},        {".5", true},        {"+1e3", true},   {"1E+03", true},
+      {"-.5e-2", true},   {"00012", true},     {"1.e5", true},      {"-0", true},     {"1e-400", true},   {".4e-569", true},  {"0.004e-400", true},
+      {"1d3", false},     {"+-1", false},      {"--1", false},      {"-+1", false},   {"++1", false},
+      {".", false},       {"e5", false},       {"1e", false},       {"1e+", false},   {".e1", false},
+      {"inf", false},     {"-nan", false},     {"+infinity", false}, {"0x10", false}, {"1.5.3", false},
+      {"1e5.3", false},   {"1,5", false},      {"+", false},        {"-", false},     {"1e400", false},
+      {"3.4028236e38", false},  // rounds beyond the largest single
+      {"3.4028235e38", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(numberTaken(c.token).has_value(), c.number) << c.token;
+    EXPECT_EQ(numberByTheRule(c.token).has_value(), c.number) << c.token;
+  }
+  // Random tokens of the characters that matter agree with the rule, value
+  // and all.
+  std::mt19937 random(23);
+  const std::string_view alphabet = "0123456789..++--eEdxin ";
+  for (int i = 0; i < 100000; ++i) {
+    std::string t(1 + random() % 8, ' ');
+    for (char& ch : t) ch = alphabet[random() % (alphabet.size() - 1)];
+    const auto a = numberTaken(t), b = numberByTheRule(t);
+    ASSERT_EQ(a.has_value(), b.has_value()) << t;
+    if (a) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*a), std::bit_cast<std::uint64_t>(*b)) << t;
+    }
+  }
+}
+
+TEST(TouchstoneLexing, TheSingleOfANumberIsItsOwnNearestEvenHalfwayBetweenTwo) {
+  // The reader rounds the double it read on to a single where that cannot
+  // differ from the decimal's own nearest single: everywhere but exactly
+  // halfway between two singles. Decimals at, just below and just above
+  // those points, and plain ones, against std::from_chars's single.
+  auto own = [](const std::string& text) {
+    float f = 0;
+    std::from_chars(text.data(), text.data() + text.size(), f);
+    return f;
+  };
+  auto taken = [](const std::string& text) {
+    return formats::lexing::exactSingle(formats::lexing::parseNumber(text, 1)).value();
+  };
+  std::mt19937 random(16001);
+  std::uniform_real_distribution<float> mantissa(1, 2);
+  std::uniform_int_distribution<int> exponent(-130, 127);
+  char buf[1200];
+  for (int i = 0; i < 10000; ++i) {
+    const float f = std::ldexp(mantissa(random), exponent(random));
+    const double halfway = (static_cast<double>(f) + static_cast<double>(std::nextafter(f, HUGE_VALF))) / 2;
+    if (!std::isfinite(halfway)) continue;
+    std::snprintf(buf, sizeof buf, "%.1000e", halfway);  // its exact decimal
+    std::string exact = buf;
+    const auto e = exact.find('e');
+    std::string mant = exact.substr(0, e), exp = exact.substr(e);
+    while (mant.back() == '0') mant.pop_back();
+    const std::string texts[] = {
+        mant + exp,                                                        // halfway
+        mant + "000000000000000000000000000000001" + exp,                  // just above
+        mant.substr(0, mant.size() - 1) + std::to_string(mant.back() - '1') + "9999999999999999999" + exp,  // below
+        std::to_string(f),
+    };
+    for (const auto& t : texts) {
+      if (!lexing_cases::numberByTheRule(t)) continue;  // beyond the singles
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(taken(t)), std::bit_cast<std::uint32_t>(own(t))) << t;
+    }
+  }
+}
+
+TEST(TouchstoneLexing, AFrequencyReadsTheSameHoweverItsNumbersAreLaidOut) {
+  const std::string plain =
+      "# MHz S MA R 50\n"
+      "100 0.5 -60 4 100 0.05 40 0.6 -30\n"
+      "200 0.45 -70 3.5 95 0.055 38 0.58 -34\n";
+  const std::string layouts[] = {
+      "# MHz S MA R 50\r\n100 0.5 -60 4 100 0.05 40 0.6 -30\r\n200 0.45 -70 3.5 95 0.055 38 0.58 -34",
+      "# MHz S MA R 50\n100\t0.5 \t-60\t\t4 100 0.05 40 0.6 -30   \n\t200 0.45 -70 3.5 95 0.055 38 0.58 -34\t\n",
+      // continuation rows, each pair on a line of its own, comments between
+      "# MHz S MA R 50 ! the options\n100 0.5 -60 ! S11\n 4 100\n\n! a remark\n 0.05 40\r 0.6 -30\n"
+      "200 0.45 -70 3.5 95\n0.055 38 0.58 -34",
+      "\xEF\xBB\xBF# MHz S MA R 50\r100 0.5 -60 4 100 0.05 40 0.6 -30\r200 0.45 -70 3.5 95 0.055 38 0.58 -34\r\x1a",
+      "# mhz s ma r 50\n+100 .5 -6e1 4. 1E2 5e-2 40 0.60 -30.0\n2e2 0.45 -70 3.5 95 0.055 38 0.58 -34\n",
+  };
+  const auto want = formats::readTouchstone(plain);
+  ASSERT_TRUE(want.file);
+  for (const auto& bytes : layouts) {
+    const auto got = formats::readTouchstone(bytes);
+    ASSERT_TRUE(got.file) << bytes << ": " << formats::describe(got.error);
+    ASSERT_EQ(got.file->points.size(), want.file->points.size()) << bytes;
+    for (std::size_t i = 0; i < got.file->points.size(); ++i) expectSameBits(got.file->points[i], want.file->points[i], i);
+  }
+}
+
+TEST(TouchstoneLexing, AnEndlessLineIsRefusedAtItsCountAndTheListingCountsExactly) {
+  // "1 " a hundred thousand times on one line: refused for what it holds,
+  // having been read once.
+  std::string hostile = "# Hz S MA R 50\n";
+  for (int i = 0; i < 100000; ++i) hostile += "1 ";
+  const auto read = formats::readTouchstone(hostile);
+  ASSERT_FALSE(read.file);
+  EXPECT_EQ(read.error.line, 2);
+  EXPECT_NE(formats::describe(read.error).find("100000 numbers where a frequency's line begins"), std::string::npos)
+      << formats::describe(read.error);
+  const auto listed = formats::summariseTouchstone(hostile);
+  ASSERT_FALSE(listed.summary);
+  EXPECT_EQ(listed.error.line, 2);
+
+  // The listing's count, first and last, without the frequencies kept: as
+  // the whole read gives them, repeated frequencies and noise rows aside.
+  const std::string file =
+      "# GHz\n1 .5 0 .1 0 2 0 .5 0\n1 .5 0 .1 0 2 0 .5 0\n2 .5 0 .1 0 2 0 .5 0\n3 .5 0 .1 0 2 0 .5 0\n"
+      "2 1 .5 30 .2\n";
+  const auto whole = formats::readTouchstone(file);
+  const auto summary = formats::summariseTouchstone(file);
+  ASSERT_TRUE(whole.file && summary.summary);
+  EXPECT_EQ(summary.summary->points, 3u);
+  EXPECT_EQ(summary.summary->points, whole.file->points.size());
+  EXPECT_EQ(bitsOf(summary.summary->first), bitsOf(whole.file->points.front().frequency));
+  EXPECT_EQ(bitsOf(summary.summary->last), bitsOf(whole.file->points.back().frequency));
+}

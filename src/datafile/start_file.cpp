@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "datafile/failure_words.h"
 #include "formats/dat_files.h"
@@ -76,18 +75,19 @@ StartFile readWhole(const std::string& path, const std::string& whenRefused) {
     note(std::string(fs::exists(file, ec) ? "not a file" : "no such file") + whenRefused);
     return out;
   }
-  if (fs::file_size(file, ec) > kMaxDataFileBytes || ec) {
+  const std::uintmax_t size = fs::file_size(file, ec);
+  if (size > kMaxDataFileBytes || ec) {
     note(std::string("too large to be a data file") + whenRefused);
     return out;
   }
+  // Read in one piece into a string of its size: no stream between.
   std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
   if (!in || in.bad()) {
     note(std::string("cannot be read") + whenRefused);
     return out;
   }
-  const std::string bytes = s.str();
   const std::string name = file.filename().string();
   if (bytes.find_first_not_of(" \t\r\n\f\x1a") == std::string::npos) {
     note(std::string("the file is empty") + whenRefused);

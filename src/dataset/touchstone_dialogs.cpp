@@ -110,17 +110,16 @@ void showTouchstoneFiles(Program& p) {
     padTo(row, 34);
     try {
       const auto bytes = p.machine.disk.readByOwnName(name, kMaxDataFileBytes);
-      const auto read = bytes ? readTouchstone(*bytes) : TouchstoneRead{};
+      const auto read = bytes ? formats::summariseTouchstone(*bytes) : formats::TouchstoneSummaryRead{};
       if (!bytes) {
         row += "  too large to be two-port data";
-      } else if (!read.file) {
+      } else if (!read.summary) {
         row += "  cannot be read";
         if (read.error.line > 0) row += ": line " + std::to_string(read.error.line);
       } else {
-        const auto& pts = read.file->points;
-        rightAligned(row, std::to_string(pts.size()), 13);
-        rightAligned(row, plainNumber(pts.front().frequency), 14);
-        rightAligned(row, plainNumber(pts.back().frequency), 14);
+        rightAligned(row, std::to_string(read.summary->points), 13);
+        rightAligned(row, plainNumber(read.summary->first), 14);
+        rightAligned(row, plainNumber(read.summary->last), 14);
       }
     } catch (const core::RuntimeFailure&) {
       row += "  cannot be read";
@@ -317,7 +316,7 @@ void readTouchstoneFile(Program& p) {
     if (typed.empty()) break;
     const auto name = touchstoneFileNamed(p, typed);
     if (!name) continue;
-    std::optional<std::string> bytes;
+    std::optional<pc::FileBytes> bytes;
     try {
       bytes = p.machine.disk.readByOwnName(*name, kMaxDataFileBytes);
     } catch (const core::RuntimeFailure& f) {

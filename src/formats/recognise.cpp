@@ -66,7 +66,7 @@ DataFileKind kindByLook(std::string_view bytes) {
 
 Recognition recogniseDataFile(std::string_view bytes, std::string_view fileName) {
   std::vector<DataFileKind> fitting;
-  if (readTouchstone(bytes).file) fitting.push_back(DataFileKind::Touchstone);
+  if (summariseTouchstone(bytes).summary) fitting.push_back(DataFileKind::Touchstone);
   if (!textDataFileFault(bytes)) fitting.push_back(DataFileKind::Text);
   if (!recordDataFileFault(bytes)) fitting.push_back(DataFileKind::Record);
 

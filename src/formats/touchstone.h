@@ -116,4 +116,22 @@ struct TouchstoneRead {
 
 TouchstoneRead readTouchstone(std::string_view bytes);
 
+// What the folder's listing shows of a file: its count of frequencies, the
+// first and the last (MHz). The file is read in the same one pass as
+// readTouchstone reads it, its keywords, options, layout, frequencies and
+// the syntax of every number checked, but the frequencies are counted, not
+// kept, and the values of the pairs and noise parameters are not worked
+// out: a file refused only for such a value (beyond single precision, a
+// negative noise resistance, a network with no S-parameters at 50 ohms) is
+// refused when it is read.
+struct TouchstoneSummary {
+  std::size_t points = 0;
+  Single first, last;
+};
+struct TouchstoneSummaryRead {
+  std::optional<TouchstoneSummary> summary;
+  TouchstoneError error;  // when there is no summary
+};
+TouchstoneSummaryRead summariseTouchstone(std::string_view bytes);
+
 }  // namespace formats

@@ -44,11 +44,23 @@ constexpr FrequencyUnit kUnits[] = {{"Hz", "hz"}, {"kHz", "khz"}, {"MHz", "mhz"}
 
 class Reader {
  public:
-  explicit Reader(std::string_view bytes) : lines_(splitLines(bytes)) { portImpedanceComments(commentsOf(bytes)); }
+  // What a read keeps of the frequencies: all of them, or only their count,
+  // the first and the last (which the folder's listing shows): then the
+  // values of the pairs and of the noise parameters are neither worked out
+  // nor checked, only their syntax, the layout and the frequencies.
+  enum class Keep { Everything, FirstAndLast };
+
+  Reader(std::string_view bytes, Keep keep) : lines_(bytes), keep_(keep) {
+    portImpedanceComments(bytes);
+    // Room for a frequency every 64 bytes, more than an analyser's file
+    // needs (it writes twice that), so that the points are not copied as
+    // they grow; room not filled is never touched.
+    if (keep_ == Keep::Everything) points_.reserve(bytes.size() / 64);
+  }
 
   TouchstoneFile read() {
-    for (index_ = 0; index_ < lines_.size() && section_ != Section::Ended; ++index_) {
-      const Line& line = lines_[index_];
+    while (section_ != Section::Ended && lines_.next(line_)) {
+      const Line& line = line_;
       if (section_ == Section::Information) {
         if (line.text.front() == '[' && keywordName(line) == "end information") section_ = afterInformation_;
         continue;
@@ -74,7 +86,8 @@ class Reader {
     if (close == std::string_view::npos) fail(line.number, "a keyword without its closing \"]\"");
     // Inner blanks collapsed, so "[Number  of Ports]" is the keyword too.
     std::string name;
-    for (const auto word : tokensOf(line.text.substr(1, close - 1))) {
+    TokenCursor words(line.text.substr(1, close - 1));
+    for (std::string_view word; words.next(word);) {
       if (!name.empty()) name += ' ';
       name += lower(word);
     }
@@ -86,11 +99,11 @@ class Reader {
   }
 
   long wholeNumber(const Line& line, const char* keyword) {
-    const auto args = tokensOf(keywordArguments(line));
+    const std::string_view arg = trimmed(keywordArguments(line));
     long n = 0;
-    if (args.size() == 1) {
-      const auto [p, ec] = std::from_chars(args[0].data(), args[0].data() + args[0].size(), n);
-      if (ec == std::errc() && p == args[0].data() + args[0].size() && n > 0) return n;
+    if (!arg.empty() && tokenCount(arg) == 1) {
+      const auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), n);
+      if (ec == std::errc() && p == arg.data() + arg.size() && n > 0) return n;
     }
     fail(line.number, std::string(keyword) + " needs one whole number above 0");
   }
@@ -142,12 +155,14 @@ class Reader {
 
   void version(const Line& line) {
     if (!first_) fail(line.number, "[Version] must open the file (after comments)");
-    const auto args = tokensOf(keywordArguments(line));
-    if (args.size() != 1 || (args[0] != "2.0" && args[0] != "2.1"))
-      fail(line.number, "version " + (args.empty() ? std::string("(none)") : shown(args[0])) +
+    const std::string_view args = keywordArguments(line);
+    std::string_view arg;
+    const bool some = TokenCursor(args).next(arg);
+    if (tokenCount(args) != 1 || (arg != "2.0" && arg != "2.1"))
+      fail(line.number, "version " + (some ? shown(arg) : std::string("(none)")) +
                             ": the versions with [Version] are 2.0 and 2.1");
     version_ = 2;
-    origin_.versionText = std::string(args[0]);
+    origin_.versionText = std::string(arg);
   }
 
   void numberOfPorts(const Line& line) {
@@ -227,15 +242,25 @@ class Reader {
   // that follow.
   void reference(const Line& line) {
     if (portsLine_ == 0) fail(line.number, "[Number of Ports] must come before [Reference]");
-    std::vector<Number> values;
-    for (const auto t : tokensOf(keywordArguments(line))) values.push_back(parseNumber(t, line.number));
-    while (values.size() < 2 && index_ + 1 < lines_.size() && lines_[index_ + 1].text.front() != '[' &&
-           lines_[index_ + 1].text.front() != '#') {
-      const Line& next = lines_[++index_];
-      for (const auto t : tokensOf(next.text)) values.push_back(parseNumber(t, next.number));
+    // The first two kept; the others counted for the message.
+    std::array<Number, 2> values{};
+    std::size_t count = 0;
+    auto take = [&](std::string_view text, int number) {
+      TokenCursor tokens(text);
+      for (std::string_view t; tokens.next(t); ++count) {
+        const Number n = parseNumber(t, number);
+        if (count < values.size()) values[count] = n;
+      }
+    };
+    take(keywordArguments(line), line.number);
+    for (LineCursor ahead = lines_; count < 2;) {
+      Line next;
+      if (!ahead.next(next) || next.text.front() == '[' || next.text.front() == '#') break;
+      lines_ = ahead;
+      take(next.text, next.number);
     }
-    if (values.size() != 2)
-      fail(line.number, "[Reference] needs two resistances, one a port, not " + std::to_string(values.size()));
+    if (count != 2)
+      fail(line.number, "[Reference] needs two resistances, one a port, not " + std::to_string(count));
     for (int port = 0; port < 2; ++port) {
       if (!(values[port].value > 0))
         fail(values[port].line, "a reference resistance must be above 0 ohms, not " + shown(values[port].text));
@@ -247,12 +272,12 @@ class Reader {
 
   void optionLine(const Line& line) {
     if (optionSeen_) return;  // only the first counts
-    if (!points_.empty() || pending_) fail(line.number, "the option line must come before the data");
+    if (pointCount_ != 0 || pendingOpen_) fail(line.number, "the option line must come before the data");
     optionSeen_ = true;
     bool unit = false, parameter = false, format = false, resistance = false;
-    const auto tokens = tokensOf(line.text.substr(1));
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-      const std::string t = lower(tokens[i]);
+    TokenCursor tokens(line.text.substr(1));
+    for (std::string_view token; tokens.next(token);) {
+      const std::string t = lower(token);
       auto once = [&](bool& seen, const char* what) {
         if (seen) fail(line.number, std::string("the option line gives two ") + what);
         seen = true;
@@ -274,20 +299,29 @@ class Reader {
                                      : PairFormat::RealImaginary;
       } else if (t == "r") {
         once(resistance, "references");
-        std::vector<Number> ohms;
-        while (i + 1 < tokens.size() && numberSyntax(tokens[i + 1]))
-          ohms.push_back(parseNumber(tokens[++i], line.number));
-        if (ohms.empty()) fail(line.number, "R needs the reference resistance in ohms");
-        if (ohms.size() > 2)
-          fail(line.number, "R gives " + std::to_string(ohms.size()) + " resistances; a two-port has two ports");
-        for (const auto& r : ohms) {
-          if (!(r.value > 0)) fail(line.number, "a reference resistance must be above 0 ohms, not " + shown(r.text));
+        // The numbers that follow: the first two kept, the others counted.
+        std::array<Number, 2> ohms{};
+        std::size_t count = 0;
+        for (TokenCursor ahead = tokens;;) {
+          std::string_view next;
+          if (!ahead.next(next) || !numberSyntax(next)) break;
+          tokens = ahead;
+          const Number r = parseNumber(next, line.number);
+          if (count < ohms.size()) ohms[count] = r;
+          ++count;
+        }
+        if (count == 0) fail(line.number, "R needs the reference resistance in ohms");
+        if (count > 2)
+          fail(line.number, "R gives " + std::to_string(count) + " resistances; a two-port has two ports");
+        for (std::size_t k = 0; k < count; ++k) {
+          if (!(ohms[k].value > 0))
+            fail(line.number, "a reference resistance must be above 0 ohms, not " + shown(ohms[k].text));
         }
         origin_.referenceOhms[0] = ohms[0].value;
-        origin_.referenceOhms[1] = ohms.back().value;
-        perPortR_ = ohms.size() == 2;
+        origin_.referenceOhms[1] = ohms[count - 1].value;
+        perPortR_ = count == 2;
       } else {
-        fail(line.number, shown(tokens[i]) +
+        fail(line.number, shown(token) +
                               " is no option: a unit (Hz, kHz, MHz, GHz), a parameter (S, Y, Z), "
                               "a format (MA, DB, RI) or R and ohms");
       }
@@ -297,36 +331,76 @@ class Reader {
   // ---------------------------------------------------------------- data
 
   // The numbers of one frequency, or of one noise row, as they come in.
+  // At most a frequency's nine numbers: a line of more is refused, and
+  // only its count is kept (LineNumbers).
+  struct Numbers {
+    std::array<Number, kTwoPortNumbers> first{};
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const Number& operator[](std::size_t i) const { return first[i]; }
+  };
+
+  // Where a frequency's first line stands: the line, and the cursor just
+  // after it, from which the lines that go on with it are read again.
+  struct RowStart {
+    Line line;
+    LineCursor after{std::string_view{}};
+  };
+
+  // The numbers of one frequency, or of one noise row, as they come in.
   struct Pending {
     bool noise = false;
     int startLine = 0;
-    std::size_t startIndex = 0;  // of the line in lines_
+    RowStart start;
     std::size_t need = 0;
-    std::vector<Number> numbers;
+    Numbers numbers;
     bool threeALine = true;  // every line it came from held three numbers
   };
+
+  // The numbers of a data line into lineNumbers_, each read once; the
+  // first nine kept, the rest only counted (a line of more is refused by
+  // what it holds). Where only the frequencies are kept, only the number
+  // that opens a frequency or a noise row is worked out; the others are
+  // checked to be numbers, their values left for the file's read.
+  void readLineNumbers(const Line& line) {
+    Numbers& out = lineNumbers_;
+    out.count = 0;
+    std::string_view rest = line.text;
+    const bool valuesWanted = keep_ == Keep::Everything;
+    while (true) {
+      while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+      if (rest.empty()) break;
+      const Number n = valuesWanted || (out.count == 0 && !pendingOpen_) ? takeNumber(rest, line.number)
+                                                                           : skipNumber(rest, line.number);
+      if (out.count < out.first.size()) out.first[out.count] = n;
+      ++out.count;
+    }
+  }
 
   std::size_t networkNumbers() const { return matrix_ == MatrixFormat::Full ? kTwoPortNumbers : kTwoPortNumbers - 2; }
 
   void dataLine(const Line& line) {
     if (version_ == 2 && section_ != Section::Network && section_ != Section::Noise)
       fail(line.number, "numbers outside [Network Data] and [Noise Data]");
-    std::vector<Number> numbers;
-    for (const auto t : tokensOf(line.text)) numbers.push_back(parseNumber(t, line.number));
+    readLineNumbers(line);
+    const Numbers& numbers = lineNumbers_;
     if (version_ == 0) version_ = 1;
 
     // A line of six numbers or more, even in count, opens neither a
     // frequency (an odd count: the frequency and its pairs) nor a noise row
     // (five): where the lines of the frequency before say so, it goes on
     // the matrix of a network of more ports.
-    if (!pending_ && version_ == 1 && numbers.size() % 2 == 0 && numbers.size() > kNoiseNumbers &&
-        !points_.empty())
-      failMorePorts(lastRowIndex_);
+    if (!pendingOpen_ && version_ == 1 && numbers.size() % 2 == 0 && numbers.size() > kNoiseNumbers &&
+        pointCount_ != 0)
+      failMorePorts(lastRow_);
 
-    if (!pending_) {
-      Pending p;
+    Pending& p = pending_;
+    if (!pendingOpen_) {
+      p.numbers.count = 0;
+      p.threeALine = true;
       p.startLine = line.number;
-      p.startIndex = index_;
+      p.start = {line, lines_};
       p.noise = section_ == Section::Noise || startsNoise(numbers);
       if (p.noise && section_ != Section::Noise) {
         section_ = Section::Noise;
@@ -336,9 +410,8 @@ class Reader {
       // A frequency and pairs: an odd count. An even one is the second row
       // of a larger matrix.
       if (!p.noise && numbers.size() % 2 == 0) failEvenStart(line.number, numbers.size());
-      pending_ = std::move(p);
+      pendingOpen_ = true;
     }
-    Pending& p = *pending_;
     if (numbers.size() != 3) p.threeALine = false;
     if (p.numbers.size() + numbers.size() > p.need) {
       if (p.noise) {
@@ -352,21 +425,20 @@ class Reader {
              "not " +
                  std::to_string(p.numbers.size() + numbers.size()));
       }
-      if (version_ == 1) failMorePorts(p.startIndex);
+      if (version_ == 1) failMorePorts(p.start);
       if (p.startLine == line.number)
         fail(line.number, std::to_string(numbers.size()) + " numbers for one frequency; a two-port has " +
                               std::to_string(p.need) + ": data of more than two ports?");
       fail(line.number, "the numbers of the frequency on line " + std::to_string(p.startLine) + " run on past " +
                             std::to_string(p.need) + " here: data of more than two ports?");
     }
-    p.numbers.insert(p.numbers.end(), numbers.begin(), numbers.end());
+    for (std::size_t i = 0; i < numbers.size(); ++i) p.numbers.first[p.numbers.count++] = numbers[i];
     if (p.numbers.size() == p.need) {
-      Pending done = std::move(p);
-      pending_.reset();
-      if (done.noise) {
-        noiseRow(done);
+      pendingOpen_ = false;
+      if (p.noise) {
+        noiseRow(p);
       } else {
-        networkRow(done);
+        networkRow(p);
       }
     }
   }
@@ -383,34 +455,35 @@ class Reader {
   // count that follow go on with it. Its numbers, 1 + 2 N^2, say N; where
   // they say more than two ports, that is the refusal, at the frequency's
   // first line. Otherwise the caller gives its own.
-  void failMorePorts(std::size_t startIndex) const {
-    std::size_t total = tokensOf(lines_[startIndex].text).size();
-    for (std::size_t i = startIndex + 1; i < lines_.size(); ++i) {
-      const std::string_view text = lines_[i].text;
-      const std::size_t n = tokensOf(text).size();
+  static void failMorePorts(const RowStart& start) {
+    std::size_t total = tokenCount(start.line.text);
+    LineCursor lines = start.after;
+    for (Line next; lines.next(next);) {
+      const std::string_view text = next.text;
+      const std::size_t n = tokenCount(text);
       if (text.front() == '[' || text.front() == '#' || n % 2 != 0) break;
       total += n;
     }
     if (total % 2 == 0) return;
     const auto ports = static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(total - 1) / 2)));
     if (ports > 2 && 1 + 2 * ports * ports == total)
-      fail(lines_[startIndex].number,
+      fail(start.line.number,
            std::to_string(ports) + "-port data: the program needs a two-port's S-parameters");
   }
 
   // Version 1 has no keyword before the noise parameters: their first row
   // goes back in frequency, or (a row of five) stays at the last one.
-  bool startsNoise(const std::vector<Number>& numbers) {
-    if (version_ != 1 || points_.empty() || numbers.empty()) return false;
+  bool startsNoise(const Numbers& numbers) {
+    if (version_ != 1 || pointCount_ == 0 || numbers.empty()) return false;
     const Single f = frequency(numbers[0]);
-    const Single last = points_.back().frequency;
+    const Single last = lastPoint_.frequency;
     return f < last || (f == last && numbers.size() == kNoiseNumbers);
   }
 
   // A record cut short by a keyword (line) or by the end of the file (0).
   void finishPending(int atLine) {
-    if (!pending_) return;
-    const Pending& p = *pending_;
+    if (!pendingOpen_) return;
+    const Pending& p = pending_;
     if (!p.noise && p.threeALine)
       fail(p.startLine,
            "one-port data (a frequency and one pair a line); the program needs "
@@ -459,22 +532,34 @@ class Reader {
   // numbers: "! Port Impedance R1 X1 R2 X2" (ohms, real and imaginary parts
   // of port 1, then port 2). Those comments are the reference, unless the
   // file says that its data is renormalised.
-  void portImpedanceComments(const std::vector<Comment>& comments) {
+  void portImpedanceComments(std::string_view bytes) {
     bool renormalisedByWriter = false;
-    for (const Comment& c : comments) {
-      const std::string text = lower(c.text);
-      if (text.find("renormali") != std::string::npos && text.find("not renormali") == std::string::npos)
+    forEachComment(bytes, [&](const Comment& c) {
+      if (containsAnyCase(c.text, "renormali") && !containsAnyCase(c.text, "not renormali"))
         renormalisedByWriter = true;
       constexpr std::string_view kLabel = "port impedance";
-      if (!text.starts_with(kLabel)) continue;
-      std::string rest(c.text.substr(kLabel.size()));
-      std::replace(rest.begin(), rest.end(), '!', ' ');  // a writer's stray marks
-      const auto tokens = tokensOf(rest);
-      // Words after the label are a remark of a person, not the form.
-      if (tokens.empty() || !std::all_of(tokens.begin(), tokens.end(), numberSyntax)) continue;
-      if (tokens.size() != 4)
+      if (c.text.size() < kLabel.size() || !containsAnyCase(c.text.substr(0, kLabel.size()), kLabel)) return;
+      // The numbers after the label, "!" read as a blank (a writer's stray
+      // marks); the first four kept, the others counted.
+      const std::string_view rest = c.text.substr(kLabel.size());
+      std::array<std::string_view, 4> tokens{};
+      std::size_t count = 0;
+      for (std::size_t i = 0; i < rest.size();) {
+        const auto apart = [](char ch) { return isBlank(ch) || ch == '!'; };
+        while (i < rest.size() && apart(rest[i])) ++i;
+        const std::size_t start = i;
+        while (i < rest.size() && !apart(rest[i])) ++i;
+        if (i == start) break;
+        const std::string_view token = rest.substr(start, i - start);
+        // Words after the label are a remark of a person, not the form.
+        if (!numberSyntax(token)) return;
+        if (count < tokens.size()) tokens[count] = token;
+        ++count;
+      }
+      if (count == 0) return;
+      if (count != 4)
         fail(c.number, "a port impedance comment gives 4 numbers (ohms, the real and imaginary parts of port 1, "
-                       "then port 2), not " + std::to_string(tokens.size()));
+                       "then port 2), not " + std::to_string(count));
       std::array<Complex, 2> z{};
       for (int port = 0; port < 2; ++port) {
         const Number r = parseNumber(tokens[2 * port], c.number), x = parseNumber(tokens[2 * port + 1], c.number);
@@ -482,7 +567,7 @@ class Reader {
         z[port] = {r.value, x.value};
       }
       portImpedances_.emplace_back(c.number, z);
-    }
+    });
     if (renormalisedByWriter) portImpedances_.clear();
     for (const auto& [line, z] : portImpedances_) {
       for (const Complex& port : z) {
@@ -502,11 +587,13 @@ class Reader {
       origin_.commentImpedances = CommentImpedances::TakenAsTheyStand;
       return {kZ0, kZ0};  // taken as they stand
     }
-    const int after = lines_[index_].number;
-    const int before = index_ + 1 < lines_.size() ? lines_[index_ + 1].number : std::numeric_limits<int>::max();
-    const auto found = std::find_if(portImpedances_.begin(), portImpedances_.end(),
-                                    [&](const auto& entry) { return entry.first > after && entry.first < before; });
-    if (found == portImpedances_.end())
+    const int after = line_.number;
+    Line next;
+    const int before = LineCursor(lines_).next(next) ? next.number : std::numeric_limits<int>::max();
+    // The comments stand in the order of their lines: the first after it.
+    const auto found = std::upper_bound(portImpedances_.begin(), portImpedances_.end(), after,
+                                        [](int line, const auto& entry) { return line < entry.first; });
+    if (found == portImpedances_.end() || found->first >= before)
       fail(row.startLine, "the frequency has no \"! Port Impedance\" comment after its numbers, where the file "
                           "refers its data to the port impedances of those comments");
     const std::array<double, 2> r{found->second[0].real(), found->second[1].real()};
@@ -566,16 +653,21 @@ class Reader {
     const Number& f = row.numbers[0];
     FrequencyPoint point;
     point.frequency = frequency(f);
-    lastRowIndex_ = row.startIndex;
+    lastRow_ = row.start;
     // A segmented sweep gives the frequency where two segments meet twice:
     // the first is kept. (Equal in single precision is the same frequency
     // to the program.)
-    if (!points_.empty() && point.frequency == points_.back().frequency) {
+    if (pointCount_ != 0 && point.frequency == lastPoint_.frequency) {
       ++origin_.repeatedFrequencies;
       return;
     }
-    if (!points_.empty() && !(point.frequency > points_.back().frequency))
+    if (pointCount_ != 0 && !(point.frequency > lastPoint_.frequency))
       fail(f.line, "the frequency " + shown(f.text) + " is below the one before: frequencies must rise");
+    if (keep_ == Keep::FirstAndLast) {
+      rowReferences_ = referencesOfRow(row);
+      countPoint(point);
+      return;
+    }
 
     // The pairs by slot 11, 12, 21, 22.
     auto pair = [&](int k) {
@@ -618,7 +710,14 @@ class Reader {
       for (int slot = 0; slot < 4; ++slot)
         storePolar(out[slot], line, point.*kSlotFields[slot].mag, point.*kSlotFields[slot].ang);
     }
+    countPoint(point);
     points_.push_back(point);
+  }
+
+  void countPoint(const FrequencyPoint& point) {
+    if (pointCount_ == 0) firstPoint_ = point;
+    lastPoint_ = point;
+    ++pointCount_;
   }
 
   // The file's matrix as S-parameters at 50 ohms, by the rules of its version.
@@ -661,6 +760,10 @@ class Reader {
     }
     if (!noise_.empty() && !(point.frequency > noise_.back().frequency))
       fail(n[0].line, "the noise frequency " + shown(n[0].text) + " does not rise above the one before");
+    if (keep_ == Keep::FirstAndLast) {
+      noise_.push_back(point);  // its frequency, for the next to rise above
+      return;
+    }
     if (n[1].value < 0) fail(n[1].line, "a minimum noise figure below 0 dB, " + shown(n[1].text));
     point.fminDb = exactSingle(n[1]);
     if (n[2].value < 0 || n[2].value > 1)
@@ -684,7 +787,7 @@ class Reader {
   TouchstoneFile finish() {
     if (version_ == 2) {
       if (networkLine_ == 0) fail(0, "no [Network Data] in the file");
-      const std::size_t rows = points_.size() + static_cast<std::size_t>(origin_.repeatedFrequencies);
+      const std::size_t rows = pointCount_ + static_cast<std::size_t>(origin_.repeatedFrequencies);
       if (static_cast<long>(rows) != frequencies_)
         fail(frequenciesLine_, "[Number of Frequencies] says " + std::to_string(frequencies_) +
                                    ", [Network Data] holds " + std::to_string(rows));
@@ -697,7 +800,7 @@ class Reader {
     } else {
       origin_.versionText = perPortR_ ? "1.1" : "1.0";
     }
-    if (points_.empty()) fail(0, "no frequency in the file");
+    if (pointCount_ == 0) fail(0, "no frequency in the file");
     origin_.version = version_ == 2 ? 2 : 1;
     origin_.frequencyUnit = kUnits[unit_].name;
     const auto r = references();
@@ -717,8 +820,11 @@ class Reader {
     return {std::move(points_), std::move(noise_), origin_};
   }
 
-  std::vector<Line> lines_;
-  std::size_t index_ = 0;
+ public:
+  TouchstoneSummary summary() const { return {pointCount_, firstPoint_.frequency, lastPoint_.frequency}; }
+
+  LineCursor lines_;  // just after line_
+  Line line_;         // the line being read
   bool first_ = true;
   int version_ = 0;  // 0 until the first line decides
   Section section_ = Section::Before;
@@ -738,14 +844,21 @@ class Reader {
   int frequenciesLine_ = 0, noiseFrequenciesLine_ = 0;
   int networkLine_ = 0, noiseLine_ = 0;
   int noiseStartedBy_ = 0;  // the version 1 row whose frequency went back
-  std::size_t lastRowIndex_ = 0;  // the first line of the last frequency read
+  RowStart lastRow_;  // the first line of the last frequency read
 
   // The "! Port Impedance" comments by line; whether one is complex.
   std::vector<std::pair<int, std::array<Complex, 2>>> portImpedances_;
   bool impedancesComplex_ = false;
   std::array<double, 2> rowReferences_{kZ0, kZ0};  // of the frequency being read
 
-  std::optional<Pending> pending_;
+  // The frequency or noise row being read, while pendingOpen_; and the
+  // numbers of the line being read.
+  Pending pending_;
+  bool pendingOpen_ = false;
+  Numbers lineNumbers_;
+  Keep keep_;
+  std::size_t pointCount_ = 0;
+  FrequencyPoint firstPoint_, lastPoint_;
   std::vector<FrequencyPoint> points_;
   std::vector<NoisePoint> noise_;
 };
@@ -754,7 +867,17 @@ class Reader {
 
 TouchstoneRead readTouchstone(std::string_view bytes) {
   try {
-    return {Reader(bytes).read(), {}};
+    return {Reader(bytes, Reader::Keep::Everything).read(), {}};
+  } catch (const Failure& f) {
+    return {std::nullopt, f.error};
+  }
+}
+
+TouchstoneSummaryRead summariseTouchstone(std::string_view bytes) {
+  try {
+    Reader reader(bytes, Reader::Keep::FirstAndLast);
+    reader.read();
+    return {reader.summary(), {}};
   } catch (const Failure& f) {
     return {std::nullopt, f.error};
   }

@@ -1,6 +1,7 @@
 #include "pc/disk.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +9,11 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
-#include <fstream>
+#include <limits>
+#include <new>
 #include <random>
-#include <sstream>
 #include <system_error>
+#include <type_traits>
 
 #include "core/failure.h"
 
@@ -81,15 +83,77 @@ std::optional<fs::path> Disk::find(std::string_view name) const {
   return regularFileAnyCase(root_, name);
 }
 
+FileBytes::FileBytes(std::size_t size) : size_(size) {
+  if (size == 0) return;
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  mapped_ = (size + page - 1) / page * page;
+  void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (p == MAP_FAILED) {
+    mapped_ = size_ = 0;
+    throw std::bad_alloc();
+  }
+  data_ = static_cast<char*>(p);
+}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    release();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    mapped_ = std::exchange(other.mapped_, 0);
+  }
+  return *this;
+}
+
+void FileBytes::release() {
+  if (data_ != nullptr) ::munmap(data_, mapped_);
+  data_ = nullptr;
+  size_ = mapped_ = 0;
+}
+
+namespace {
+
+// The file in one piece: its size asked of the open file, the bytes read
+// straight into a buffer of that size (a string, or FileBytes), with no
+// stream between (which copied a large file twice over, and more).
+// Nullopt when it is longer than maxBytes.
+template <class Buffer>
+std::optional<Buffer> readWhole(const fs::path& path, std::string_view name, std::uintmax_t maxBytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  if (size > maxBytes) return std::nullopt;
+  Buffer bytes = [&] {
+    if constexpr (std::is_same_v<Buffer, std::string>) {
+      return std::string(static_cast<std::size_t>(size), '\0');
+    } else {
+      return Buffer(static_cast<std::size_t>(size));
+    }
+  }();
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
+    if (n == 0) break;  // cut short while we read: what there is
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+}  // namespace
+
 std::string Disk::readFile(std::string_view name) const {
   auto path = find(name);
   if (!path) throw RuntimeFailure(FailureKind::FileNotFound, std::string(name));
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
-  return s.str();
+  return *readWhole<std::string>(*path, name, std::numeric_limits<std::uintmax_t>::max());
 }
 
 namespace {
@@ -226,20 +290,10 @@ std::optional<fs::path> Disk::findByOwnName(std::string_view name) const {
   return found;
 }
 
-std::optional<std::string> Disk::readByOwnName(std::string_view name, std::uintmax_t maxBytes) const {
+std::optional<FileBytes> Disk::readByOwnName(std::string_view name, std::uintmax_t maxBytes) const {
   const auto path = findByOwnName(name);
   if (!path) throw RuntimeFailure(FailureKind::FileNotFound, std::string(name));
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(*path, ec);
-  if (ec) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
-  if (size > maxBytes) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name));
-  return bytes;
+  return readWhole<FileBytes>(*path, name, maxBytes);
 }
 
 namespace {

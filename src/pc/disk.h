@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pc {
@@ -30,6 +31,35 @@ struct Standing {
   Kind kind = Kind::Nothing;
   std::filesystem::path path;  // the entry; for a link to a file, that file
   std::string what;            // for Other: "a FIFO (a named pipe)", "a link that leads nowhere", ...
+};
+
+// A file's bytes, read into memory of their own. The pages are asked of
+// the system in one call and filled in by it at once (MAP_POPULATE),
+// rather than each page faulting in as it is first written, which on a
+// virtual machine costs several times what reading the page does: a
+// network analyser's 2 MB sweep is some 550 pages. Movable; views into it
+// last as long as it does.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  explicit FileBytes(std::size_t size);  // std::bad_alloc when there is no room
+  FileBytes(FileBytes&& other) noexcept { *this = std::move(other); }
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes() { release(); }
+
+  char* data() { return data_; }
+  std::size_t size() const { return size_; }
+  void resize(std::size_t size) { size_ = size < size_ ? size : size_; }  // shorter only
+  std::string_view view() const { return {data_, size_}; }
+  operator std::string_view() const { return view(); }
+  friend bool operator==(const FileBytes& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  void release();
+  char* data_ = nullptr;
+  std::size_t size_ = 0, mapped_ = 0;
 };
 
 class Disk {
@@ -66,7 +96,7 @@ class Disk {
   std::optional<std::filesystem::path> findByOwnName(std::string_view name) const;
   // The whole file, or nullopt when it is longer than maxBytes; "File not
   // found", "Device fault".
-  std::optional<std::string> readByOwnName(std::string_view name, std::uintmax_t maxBytes) const;
+  std::optional<FileBytes> readByOwnName(std::string_view name, std::uintmax_t maxBytes) const;
   // What stands at a name of its own: the entry of that name, else one whose
   // name differs only in the case of its letters (a file among them first).
   // "Bad file name" as findByOwnName.
