@@ -4,6 +4,10 @@
 # the page for a web browser instead and serves it on localhost
 # (scripts/web.sh, whose options follow: --port N).
 set -euo pipefail
+# The program runs in the folder it was started from (its disk is that
+# folder, and a data file named on the command line is found there); only
+# the build happens beside this script.
+here=$(pwd)
 cd "$(dirname "$0")"
 scripts/deps.sh
 if [ "${1:-}" = --web ]; then
@@ -12,4 +16,6 @@ if [ "${1:-}" = --web ]; then
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDESIGNER_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target designer
-exec build/src/frontend/designer "$@"
+program=$(pwd)/build/src/frontend/designer
+cd "$here"
+exec "$program" "$@"
