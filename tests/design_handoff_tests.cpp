@@ -36,7 +36,7 @@ cd toCd(Complex c) { return {d(c.re), d(c.im)}; }
 
 const HandoffDesign kDesign{"Response of the amplifier: TEST.DAT, designed at 1000 MHz, values as designed",
                             "50-ohm source, shunt 2 pF, series 10 nH, device",
-                            "device, series 10 nH, shunt 2 pF, 50-ohm load", ""};
+                            "device, series 10 nH, shunt 2 pF, 50-ohm load", "", ""};
 
 // ngspice's S-parameters of the netlist against the program's network at
 // the same frequencies of the sweep (evenly spaced over the band), to 1e-4.
@@ -273,6 +273,18 @@ TEST(Handoff, TouchstoneRefusedWhereTheAmplifierHasNoValue) {
   const HandoffText file = amplifierTouchstone(a.data, shorted, a.output, kDesign, "d", "t");
   EXPECT_TRUE(file.bytes.empty());
   EXPECT_EQ(file.refusal.rfind("At 800 MHz the amplifier has no S-parameters (", 0), 0u) << file.refusal;
+}
+
+// A design for the device interpolated between two points says so under
+// its title in both files, as every screen and report of it does.
+TEST(Handoff, AnInterpolatedDeviceIsNamedInTheFiles) {
+  Amplifier a = exampleAmplifier();
+  HandoffDesign design = kDesign;
+  design.device = "Device interpolated at 1234 MHz between the data set's 1000 and 1500 MHz";
+  const HandoffText file = amplifierTouchstone(a.data, a.input, a.output, design, "d", "t");
+  EXPECT_EQ(file.bytes.rfind("! " + design.title + "\r\n! " + design.device + "\r\n", 0), 0u) << file.bytes;
+  const std::string net = spiceNetlist(a.input, Side::Input, {3, 100, 300}, design, "T");
+  EXPECT_NE(net.find("\n* " + design.title + "\n* " + design.device + "\n"), std::string::npos) << net;
 }
 
 // A fractional count (an old file's) gives the table three rows: the file

@@ -215,8 +215,9 @@ HandoffText amplifierTouchstone(const DataSet& device, const NetworkCircuit& inp
   // The title first, so that the file says what it is before what it was
   // made from.
   std::string bytes = formats::touchstoneFileBytes(*amp.data, date, time);
-  const std::string title = "! " + commentSafe(design.title);
-  bytes.insert(0, title + std::string(kEnd));
+  std::string heading = "! " + commentSafe(design.title) + std::string(kEnd);
+  if (!design.device.empty()) heading += "! " + commentSafe(design.device) + std::string(kEnd);
+  bytes.insert(0, heading);
   return {std::move(bytes), {}};
 }
 
@@ -243,6 +244,7 @@ std::string spiceNetlist(const NetworkCircuit& network, Side side, const SweepBa
   net.comment(std::string(side == Side::Input ? "Input" : "Output") +
               " matching network of the amplifier, by designer");
   net.comment(design.title);
+  if (!design.device.empty()) net.comment(design.device);
   net.comment("Data set: " + std::string(dataSetName));
   net.comment(side == Side::Input ? "Input:  " + design.input : "Output: " + design.output);
   if (!design.medium.empty()) net.comment("Lines: " + design.medium);

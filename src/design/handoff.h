@@ -22,6 +22,9 @@ struct HandoffDesign {
   std::string title;
   std::string input, output;
   std::string medium;  // empty for L-networks
+  // Where the networks were designed for the device interpolated between
+  // two of the data set's points, the line that says so; else empty.
+  std::string device;
 };
 
 // Text a comment may carry into a file a tool reads: printable ASCII only,

@@ -527,7 +527,7 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     builtFrom = "lines of " + figureText(p.matching.lines.z0) + " ohms";
     design = {titleOf("Response of the amplifier: ", dataSetName(data), mhz, builtFrom),
               lineSignalPath(built->input, Side::Input), lineSignalPath(built->output, Side::Output),
-              lineSetupText(p.matching.lines)};
+              lineSetupText(p.matching.lines), ""};
   } else {
     const LCircuit in = rounded(n.input[static_cast<std::size_t>(r.inputCircuit - 1)].circuit, series);
     const LCircuit out = rounded(n.output[static_cast<std::size_t>(r.outputCircuit - 1)].circuit, series);
@@ -535,10 +535,10 @@ void showAmplifierResponse(Program& p, DesignFlow flow) {
     output = out;
     builtFrom = seriesName(series);
     design = {titleOf("Response of the amplifier: ", dataSetName(data), mhz, builtFrom), signalPath(in, Side::Input),
-              signalPath(out, Side::Output), ""};
+              signalPath(out, Side::Output), "", ""};
   }
   ResponseHeading heading{design.title, "Input:  " + design.input, "Output: " + design.output, design.medium, ""};
-  if (p.device.interpolated) heading.interpolation = interpolationText(p.device);
+  if (p.device.interpolated) heading.interpolation = design.device = interpolationText(p.device);
   std::vector<ResponseRow> rows;
   for (int k = 1; Single(k) <= data.pointCount; ++k)
     rows.push_back(responseAt(data.point(k), input, output, data.noise));
