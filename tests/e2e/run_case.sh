@@ -14,7 +14,8 @@
 #   expected.transcript  expected.screens  expected.printer   compared when present
 #   expected.files/      files the run must leave behind, compared byte for byte
 #   check.sh             further checks, run in the working folder (optional)
-# With UPDATE=1 the expected files are written from this run instead.
+# With UPDATE=1 the expected files are written from this run instead
+# (expected.files/ too: the files of the names it already holds).
 set -euo pipefail
 designer=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 case_dir=$(cd "$2" && pwd)
