@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "core/failure.h"
 #include "core/polar.h"
+#include "records/interpolation.h"
 #include "twoport/network.h"
 #include "twoport/point_stability.h"
 
@@ -68,28 +68,12 @@ BandFigures bandFigures(const DataSet& data) {
 }
 
 std::optional<PointAt> pointAt(const DataSet& data, Single mhz) {
-  auto points = surveyedPoints(data);
-  for (const FrequencyPoint* p : points)
-    if (p->frequency == mhz) return PointAt{*p, false, mhz, mhz};
-  std::stable_sort(points.begin(), points.end(),
-                   [](const FrequencyPoint* a, const FrequencyPoint* b) { return a->frequency < b->frequency; });
-  const auto above = std::find_if(points.begin(), points.end(), [&](const FrequencyPoint* p) { return p->frequency > mhz; });
-  if (above == points.begin() || above == points.end()) return std::nullopt;
-  const FrequencyPoint& lo = **(above - 1);
-  const FrequencyPoint& hi = **above;
-  const double t = (static_cast<double>(mhz.value()) - lo.frequency.value()) /
-                   (static_cast<double>(hi.frequency.value()) - lo.frequency.value());
-  PointAt at{lo, true, lo.frequency, hi.frequency};
-  at.point.frequency = mhz;
-  for (const auto& slot : records::kSlotFields) {
-    const double m0 = (lo.*slot.mag).value(), m1 = (hi.*slot.mag).value();
-    const double a0 = (lo.*slot.ang).value(), a1 = (hi.*slot.ang).value();
-    // The difference the shorter way round, in -pi..pi.
-    const double turn = std::remainder(a1 - a0, 2 * std::numbers::pi);
-    at.point.*slot.mag = single(m0 + t * (m1 - m0));
-    at.point.*slot.ang = single(std::remainder(a0 + t * turn, 2 * std::numbers::pi));
-  }
-  return at;
+  surveyedPoints(data);  // a data set without a point is a fault, as in the survey
+  const auto around = records::pointNeighbours(data, mhz);
+  const auto point = records::deviceAt(data, mhz);
+  if (!around || !point) return std::nullopt;
+  return PointAt{*point, around->lower != around->upper, data.point(around->lower).frequency,
+                 data.point(around->upper).frequency};
 }
 
 std::optional<FiguresAt> figuresAt(const DataSet& data, Single mhz) {

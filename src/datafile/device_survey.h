@@ -46,11 +46,9 @@ struct FiguresAt {
 };
 
 // The point at `mhz`: the data set's own where one has that frequency, else
-// the two points nearest below and above it interpolated linearly in
-// frequency, magnitude by magnitude and angle by angle, the angle unwrapped
-// (the shorter way round from the lower point's): with t = (f - f0)/(f1 - f0),
-//   |S| = |S0| + t (|S1| - |S0|),   ang S = ang S0 + t wrap(ang S1 - ang S0),
-// wrap bringing the difference into -pi..pi. Nothing outside the band.
+// the device interpolated between the two points around it, as the design
+// at any frequency of the band takes it (records/interpolation.h: magnitude
+// and unwrapped angle, linearly in frequency). Nothing outside the band.
 struct PointAt {
   FrequencyPoint point;
   bool interpolated = false;

@@ -1,10 +1,10 @@
 // The device between the points of its data set; the formulas are with the
 // declarations.
-#include "design/interpolation.h"
+#include "records/interpolation.h"
 
 #include "core/polar.h"
 
-namespace program {
+namespace records {
 
 Single linearBetween(Single from, Single to, Single t) { return from + t * (to - from); }
 
@@ -35,11 +35,11 @@ std::optional<FrequencyPoint> deviceAt(const DataSet& data, Single mhz) {
   const Single t = (mhz - a.frequency) / (b.frequency - a.frequency);
   FrequencyPoint p;
   p.frequency = mhz;
-  for (const records::SlotFields& slot : records::kSlotFields) {
+  for (const SlotFields& slot : kSlotFields) {
     p.*slot.mag = linearBetween(a.*slot.mag, b.*slot.mag, t);
     p.*slot.ang = angleBetween(a.*slot.ang, b.*slot.ang, t);
   }
   return p;
 }
 
-}  // namespace program
+}  // namespace records
