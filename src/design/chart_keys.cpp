@@ -61,6 +61,13 @@ LoadPickingKeys::Answer ClassicChartKeys::key(const std::string& key, const Load
   Answer a;
   if (key.size() != 1) return a;
   const Complex here{at.gamma.re, at.gamma.im};
+  // A point of the gain circle, where the circle reaches it on the chart.
+  const auto moveOnCircle = [&](Complex on) {
+    if (twoport::norm(on) >= Single(1))
+      notice_ = "Refused: circle off chart";
+    else
+      a.moveTo = pointAt(on, p_.referenceImpedance);
+  };
   switch (key[0]) {
     case 'r':
       if (readoutShown_) {
@@ -72,22 +79,13 @@ LoadPickingKeys::Answer ClassicChartKeys::key(const std::string& key, const Load
         readoutShown_ = true;
       }
       break;
-    case 'g': {
-      const Complex on = nearestOnCircle(gain_, here);
-      if (twoport::norm(on) >= Single(1))
-        notice_ = "Refused: circle off chart";
-      else
-        a.moveTo = pointAt(on, p_.referenceImpedance);
+    case 'g':
+      moveOnCircle(nearestOnCircle(gain_, here));
       break;
-    }
     case '.':
     case ',': {
       const Single arc = coarse ? kCoarseArc : kFineArc;
-      const Complex next = alongCircle(gain_, nearestOnCircle(gain_, here), key[0] == '.' ? arc : -arc);
-      if (twoport::norm(next) >= Single(1))
-        notice_ = "Refused: circle off chart";
-      else
-        a.moveTo = pointAt(next, p_.referenceImpedance);
+      moveOnCircle(alongCircle(gain_, nearestOnCircle(gain_, here), key[0] == '.' ? arc : -arc));
       break;
     }
     case 'z':
