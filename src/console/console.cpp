@@ -213,8 +213,22 @@ bool Console::splitFields(std::string_view line, const std::vector<FieldKind>& k
   return i == line.size();  // more fields than values refuse the line
 }
 
+namespace {
+
+// The line, blanks around it left out, is `word` in any case of its letters.
+bool typedAlone(std::string_view line, std::string_view word) {
+  const auto first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return word.empty();
+  const std::string_view typed = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+  return typed.size() == word.size() && std::equal(typed.begin(), typed.end(), word.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+}  // namespace
+
 std::vector<Console::Field> Console::prompted(std::string_view prompt, const std::vector<FieldKind>& kinds,
-                                             std::string_view endKeys, std::uint8_t* endedBy) {
+                                             std::string_view endKeys, std::uint8_t* endedBy, const Words* words) {
   std::vector<Field> fields;
   for (;;) {
     screen_.put(prompt);
@@ -222,6 +236,14 @@ std::vector<Console::Field> Console::prompted(std::string_view prompt, const std
     const std::string line = readLine(endKeys, endedBy);
     screen_.newline();
     if (endedBy && *endedBy != 0) return {};
+    if (words) {
+      for (std::string_view w : words->words) {
+        if (typedAlone(line, w)) {
+          words->word = std::string(w);
+          return {};
+        }
+      }
+    }
     bool overflow = false;
     if (splitFields(line, kinds, fields, overflow)) return fields;
     if (overflow) screen_.line("Overflow");
@@ -250,28 +272,11 @@ Console::TextOrKey Console::inputTextOrKey(std::string_view prompt, std::string_
 }
 
 Console::NumberOrWord Console::inputNumberOrWord(std::string_view prompt, const std::vector<std::string_view>& words) {
-  std::vector<Field> fields;
-  for (;;) {
-    screen_.put(prompt);
-    screen_.put("? ");
-    const std::string line = readLine();
-    screen_.newline();
-    const auto first = line.find_first_not_of(" \t");
-    const auto last = line.find_last_not_of(" \t");
-    const std::string_view typed =
-        first == std::string::npos ? std::string_view{} : std::string_view(line).substr(first, last - first + 1);
-    for (std::string_view w : words) {
-      const bool same = typed.size() == w.size() &&
-                        std::equal(typed.begin(), typed.end(), w.begin(), [](char a, char b) {
-                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                        });
-      if (same) return {Single(0), std::string(w)};
-    }
-    bool overflow = false;
-    if (splitFields(line, {FieldKind::Number}, fields, overflow)) return {fields[0].number, ""};
-    if (overflow) screen_.line("Overflow");
-    screen_.line("Redo from start");
-  }
+  NumberOrWord result{Single(0), ""};
+  const Words taken{words, result.word};
+  const auto fields = prompted(prompt, {FieldKind::Number}, {}, nullptr, &taken);
+  if (result.word.empty()) result.number = fields[0].number;
+  return result;
 }
 
 std::string Console::inkey() {

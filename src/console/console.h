@@ -137,9 +137,16 @@ class Console {
   static bool splitFields(std::string_view line, const std::vector<FieldKind>& kinds, std::vector<Field>& out,
                           bool& overflow);
   // Asks until the line holds exactly the values of `kinds`; nothing when a
-  // key of `endKeys` ended it (readLine).
+  // key of `endKeys` ended it (readLine), or when the line is one of
+  // `words` alone (in any case, blanks around it), which `word` then holds
+  // as listed.
+  struct Words {
+    const std::vector<std::string_view>& words;
+    std::string& word;
+  };
   std::vector<Field> prompted(std::string_view prompt, const std::vector<FieldKind>& kinds,
-                              std::string_view endKeys = {}, std::uint8_t* endedBy = nullptr);
+                              std::string_view endKeys = {}, std::uint8_t* endedBy = nullptr,
+                              const Words* words = nullptr);
 
   pc::Machine& machine_;
   ScreenOut screen_;
