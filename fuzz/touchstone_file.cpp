@@ -74,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::DataSet taken = before;
   const auto chosen = formats::evenlySpaced(file.points.size(), fuzz::DataSet::kCapacity);
   FUZZ_CHECK(!chosen.empty() && chosen.front() == 0 && chosen.back() == file.points.size() - 1);
-  formats::takeTouchstone(file, chosen, file.noise, "FUZZ.s2p", taken);
+  std::vector<fuzz::FrequencyPoint> points;
+  for (const std::size_t i : chosen) points.push_back(file.points[i]);
+  formats::takeTouchstone(points, file.noise, "FUZZ.s2p", taken);
   const int count = fuzz::pointsUsed(taken);
   FUZZ_CHECK(static_cast<std::size_t>(count) == chosen.size());
   FUZZ_CHECK(taken.holds == records::SlotContent::S);

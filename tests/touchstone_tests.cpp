@@ -764,38 +764,38 @@ TEST(Thinning, EvenlySpacedFirstAndLastKept) {
 }
 
 TEST(Thinning, ABandKeepsItsFrequenciesInclusive) {
-  std::vector<FrequencyPoint> points(5);
-  for (std::size_t i = 0; i < points.size(); ++i) points[i].frequency = Single(static_cast<int>(100 * (i + 1)));
-  EXPECT_EQ(formats::inBand(points, 200, 400), (std::vector<std::size_t>{1, 2, 3}));
-  EXPECT_TRUE(formats::inBand(points, 10, 99).empty());
+  std::vector<Single> frequencies(5);
+  for (std::size_t i = 0; i < frequencies.size(); ++i) frequencies[i] = Single(static_cast<int>(100 * (i + 1)));
+  EXPECT_EQ(formats::inBand(frequencies, 200, 400), (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_TRUE(formats::inBand(frequencies, 10, 99).empty());
   // Ends typed as a list showed them: 1234.5679 MHz is listed as 1234.568,
   // below the single of that text.
-  points[1].frequency = Single(static_cast<float>(1234567891.0 / 1e6));
-  points[2].frequency = 1300;
-  points[3].frequency = Single(static_cast<float>(1456789123.0 / 1e6));  // 1456.789, above its text's single
-  EXPECT_EQ(formats::inBand(points, 1234.568f, 1456.789f), (std::vector<std::size_t>{1, 2, 3}));
+  frequencies[1] = Single(static_cast<float>(1234567891.0 / 1e6));
+  frequencies[2] = 1300;
+  frequencies[3] = Single(static_cast<float>(1456789123.0 / 1e6));  // 1456.789, above its text's single
+  EXPECT_EQ(formats::inBand(frequencies, 1234.568f, 1456.789f), (std::vector<std::size_t>{1, 2, 3}));
   // The noise parameters of those frequencies go with them, by the same rule.
   std::vector<formats::NoisePoint> noise(3);
   noise[0].frequency = 100;
-  noise[1].frequency = points[1].frequency;
-  noise[2].frequency = points[3].frequency;
+  noise[1].frequency = frequencies[1];
+  noise[2].frequency = frequencies[3];
   const auto kept = formats::noiseInBand(noise, 1234.568f, 1456.789f);
   ASSERT_EQ(kept.size(), 2u);
-  EXPECT_EQ(kept[0].frequency, points[1].frequency);
-  EXPECT_EQ(kept[1].frequency, points[3].frequency);
+  EXPECT_EQ(kept[0].frequency, frequencies[1]);
+  EXPECT_EQ(kept[1].frequency, frequencies[3]);
 }
 
 TEST(Thinning, TakenIntoTheDataSetWithoutBias) {
-  const auto read = formats::readTouchstone(
+  const auto read = formats::sweepTouchstone(
       "# MHz\n100 .5 0 2 0 .1 0 .5 0\n200 .4 0 2 0 .1 0 .5 0\n"
       "300 .3 0 2 0 .1 0 .5 0\n");
-  ASSERT_TRUE(read.file);
+  ASSERT_TRUE(read.sweep);
   DataSet d;
   d.biasVoltage = 8;
   d.pointCount = 3;
   d.points[3].frequency = 999;  // above the new count: stays
   d.holds = SlotContent::Y;
-  formats::takeTouchstone(*read.file, {0, 2}, {}, "A.s2p", d);
+  formats::takeTouchstone(read.sweep->points({0, 2}), {}, "A.s2p", d);
   EXPECT_EQ(d.pointCount, Single(2));
   EXPECT_EQ(d.points[1].frequency, Single(100));
   EXPECT_EQ(d.points[2].frequency, Single(300));

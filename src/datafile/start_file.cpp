@@ -18,11 +18,11 @@ using formats::formName;
 using formats::kMaxDataFileBytes;
 using formats::readRecordDataInto;
 using formats::readTextDataInto;
-using formats::readTouchstone;
+using formats::sweepTouchstone;
 using formats::recogniseDataFile;
 using formats::takeTouchstone;
 using formats::TouchstoneOrigin;
-using formats::TouchstoneRead;
+using formats::TouchstoneSweepRead;
 
 namespace {
 
@@ -102,18 +102,18 @@ StartFile readWhole(const std::string& path, const std::string& whenRefused) {
   std::vector<std::string> more;
   switch (form.kind) {
     case DataFileKind::Touchstone: {
-      const TouchstoneRead read = readTouchstone(bytes);
-      if (!read.file) {
+      const TouchstoneSweepRead read = sweepTouchstone(bytes);
+      if (!read.sweep) {
         note(formWord + ": " + describe(read.error) + whenRefused);
         return out;
       }
-      const auto& touchstone = *read.file;
-      readAs += " (version " + touchstone.origin.versionText + ")";
-      if (touchstone.points.size() > DataSet::kCapacity)
-        more.push_back(std::to_string(touchstone.points.size()) + " frequencies, thinned evenly to " +
+      const auto& touchstone = *read.sweep;
+      readAs += " (version " + touchstone.origin().versionText + ")";
+      if (touchstone.size() > DataSet::kCapacity)
+        more.push_back(std::to_string(touchstone.size()) + " frequencies, thinned evenly to " +
                        std::to_string(DataSet::kCapacity) + " (the first and the last kept)");
-      for (auto& n : dialectNotes(touchstone.origin)) more.push_back(std::move(n));
-      takeTouchstone(touchstone, evenlySpaced(touchstone.points.size(), DataSet::kCapacity), touchstone.noise, name,
+      for (auto& n : dialectNotes(touchstone.origin())) more.push_back(std::move(n));
+      takeTouchstone(touchstone.points(evenlySpaced(touchstone.size(), DataSet::kCapacity)), touchstone.noise(), name,
                      data);
       break;
     }

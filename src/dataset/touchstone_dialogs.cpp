@@ -33,7 +33,7 @@ using formats::noiseInBand;
 using formats::kMaxDataFileBytes;
 using formats::NetworkParameter;
 using formats::PairFormat;
-using formats::readTouchstone;
+using formats::sweepTouchstone;
 using formats::takeTouchstone;
 using formats::CommentImpedances;
 using formats::touchstoneFileBytes;
@@ -41,9 +41,9 @@ using formats::touchstoneFileName;
 using formats::touchstoneNoiseFits;
 using formats::touchstoneWriteRefusal;
 using formats::TouchstoneError;
-using formats::TouchstoneFile;
 using formats::TouchstoneOrigin;
-using formats::TouchstoneRead;
+using formats::TouchstoneSweep;
+using formats::TouchstoneSweepRead;
 
 namespace {
 
@@ -171,12 +171,12 @@ struct Choice {
 };
 
 // A file of more than 400 frequencies: evenly thinned, a band, or nothing.
-std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, const TouchstoneFile& file) {
+std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, const TouchstoneSweep& file) {
   auto& out = p.screen();
-  const auto& pts = file.points;
+  const auto& frequencies = file.frequencies();
   p.con.cls();
-  out.wrappedLine(name, " holds ", std::to_string(pts.size()), " frequencies, ", plainNumber(pts.front().frequency), " to ",
-           plainNumber(pts.back().frequency), " MHz;");
+  out.wrappedLine(name, " holds ", std::to_string(frequencies.size()), " frequencies, ", plainNumber(frequencies.front()),
+                  " to ", plainNumber(frequencies.back()), " MHz;");
   out.line("a data set takes ", std::to_string(DataSet::kCapacity), " at most.");
   out.newline();
   out.line("  e  keep 400 of them, evenly spaced, the first and the last among them");
@@ -195,18 +195,18 @@ std::optional<Choice> chooseFromLargeFile(Program& p, const std::string& name, c
     Choice choice;
     choice.thinned = true;
     if (answer == "e") {
-      choice.points = evenlySpaced(pts.size(), DataSet::kCapacity);
-      choice.noise = file.noise;
+      choice.points = evenlySpaced(frequencies.size(), DataSet::kCapacity);
+      choice.noise = file.noise();
       return choice;
     }
     const auto band = p.con.inputNumbers("Band: lowest and highest frequency (MHz)", 2);
-    const auto inside = inBand(pts, band[0], band[1]);
+    const auto inside = inBand(frequencies, band[0], band[1]);
     if (inside.empty()) {
       out.wrappedLine("No frequency of the file lies from ", plainNumber(band[0]), " to ", plainNumber(band[1]), " MHz.");
       continue;
     }
     for (const std::size_t k : evenlySpaced(inside.size(), DataSet::kCapacity)) choice.points.push_back(inside[k]);
-    choice.noise = noiseInBand(file.noise, band[0], band[1]);
+    choice.noise = noiseInBand(file.noise(), band[0], band[1]);
     return choice;
   }
 }
@@ -275,15 +275,15 @@ std::vector<std::string> referenceLines(const TouchstoneOrigin& o) {
 
 std::string frequenciesText(int n) { return std::to_string(n) + (n == 1 ? " frequency" : " frequencies"); }
 
-void showSummary(Program& p, const std::string& name, const TouchstoneFile& file, const Choice& choice) {
+void showSummary(Program& p, const std::string& name, const TouchstoneSweep& file, const Choice& choice) {
   auto& out = p.screen();
-  const auto& o = file.origin;
+  const auto& o = file.origin();
   const DataSet& d = p.data;
   p.con.cls();
   out.wrappedLine("Read ", name, " (Touchstone ", o.versionText, ")");
   out.newline();
   std::string frequencies = std::to_string(choice.points.size());
-  if (choice.thinned) frequencies += " of the file's " + std::to_string(file.points.size());
+  if (choice.thinned) frequencies += " of the file's " + std::to_string(file.size());
   frequencies += ", " + plainNumber(d.point(1).frequency) + " to " +
                  plainNumber(d.point(static_cast<int>(choice.points.size())).frequency) + " MHz";
   out.line("Frequencies    ", frequencies);
@@ -327,23 +327,25 @@ void readTouchstoneFile(Program& p) {
       p.screen().wrapped(*name + " is too large to be a two-port data file.");
       continue;
     }
-    const TouchstoneRead read = readTouchstone(*bytes);
-    if (!read.file) {
+    // A sweep of thousands of frequencies: the values of those kept are
+    // worked out once the choice is made (the bytes stay till then).
+    const TouchstoneSweepRead read = sweepTouchstone(*bytes);
+    if (!read.sweep) {
       showBadFile(p, *name, read.error);
       return;
     }
-    const TouchstoneFile& file = *read.file;
+    const TouchstoneSweep& file = *read.sweep;
     Choice choice;
-    if (file.points.size() > DataSet::kCapacity) {
+    if (file.size() > DataSet::kCapacity) {
       auto chosen = chooseFromLargeFile(p, *name, file);
       if (!chosen) break;
       choice = std::move(*chosen);
     } else {
-      choice.points = evenlySpaced(file.points.size(), DataSet::kCapacity);
-      choice.noise = file.noise;
+      choice.points = evenlySpaced(file.size(), DataSet::kCapacity);
+      choice.noise = file.noise();
     }
     DataSet staged = p.data;
-    takeTouchstone(file, choice.points, choice.noise, *name, staged);
+    takeTouchstone(file.points(choice.points), choice.noise, *name, staged);
     p.data = std::move(staged);
     p.unstabilised.reset();
     showSummary(p, *name, file, choice);

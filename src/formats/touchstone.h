@@ -51,6 +51,8 @@
 // precision and rounded once to single.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -115,6 +117,61 @@ struct TouchstoneRead {
 };
 
 TouchstoneRead readTouchstone(std::string_view bytes);
+
+// A file read for a person to choose from, as the data menu reads a
+// network analyser's sweep of thousands of frequencies to keep 400: read
+// in the same one pass as readTouchstone, every frequency and the noise
+// parameters kept, but the values of a frequency worked out only when it
+// is taken (points). The pass checks everything that could refuse the
+// file, so a file readTouchstone refuses is refused here at the same line
+// for the same reason, and the points taken are the bits readTouchstone
+// gives. Where the values need more than a magnitude and an angle at 50
+// ohms (Y or Z parameters, other references, a missing data order) they
+// are all worked out in the pass and kept, as readTouchstone keeps them.
+//
+// The values are read again from the file's bytes when taken: those must
+// stay as they are, where they are, while the sweep is used.
+struct TouchstoneSweepRead;
+class TouchstoneSweep {
+ public:
+  std::size_t size() const { return frequencies_.size(); }
+  // Every frequency (MHz, rising).
+  const std::vector<Single>& frequencies() const { return frequencies_; }
+  const std::vector<NoisePoint>& noise() const { return noise_; }
+  const TouchstoneOrigin& origin() const { return origin_; }
+  // The points of those indexes (into frequencies(), each below size()).
+  std::vector<FrequencyPoint> points(const std::vector<std::size_t>& chosen) const;
+
+  // Where a frequency's numbers begin in the bytes read (after a
+  // byte-order mark), and the count of the lines before it.
+  struct Place {
+    std::uint32_t offset;
+    std::int32_t linesBefore;
+  };
+  // How a frequency's values are read, where they are read when taken.
+  struct Layout {
+    PairFormat format = PairFormat::MagnitudeAngle;
+    std::size_t numbers = 9;                // a frequency and its pairs
+    std::array<int, 4> pairOfSlot{};        // slots 11, 12, 21, 22
+  };
+
+ private:
+  friend TouchstoneSweepRead sweepTouchstone(std::string_view bytes);
+  std::vector<Single> frequencies_;
+  std::vector<NoisePoint> noise_;
+  TouchstoneOrigin origin_;
+  // Either the points themselves, or where each stands in `bytes_`.
+  std::vector<FrequencyPoint> held_;
+  std::vector<Place> places_;
+  Layout layout_;
+  std::string_view bytes_;
+};
+
+struct TouchstoneSweepRead {
+  std::optional<TouchstoneSweep> sweep;
+  TouchstoneError error;  // when there is no sweep
+};
+TouchstoneSweepRead sweepTouchstone(std::string_view bytes);
 
 // What the folder's listing shows of a file: its count of frequencies, the
 // first and the last (MHz). The file is read in the same one pass as

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace formats::lexing {
@@ -58,45 +59,34 @@ std::size_t tokenCount(std::string_view s) {
 
 LineCursor::LineCursor(std::string_view bytes) : bytes_(bytes) {
   if (bytes_.starts_with("\xEF\xBB\xBF")) bytes_.remove_prefix(3);
-  if (const auto eof = bytes_.find('\x1a'); eof != std::string_view::npos) bytes_ = bytes_.substr(0, eof);
-  nextLf_ = bytes_.find('\n');
-  nextCr_ = bytes_.find('\r');
-  nextBang_ = bytes_.find('!');
 }
 
-// The next LF and the next CR are looked for with memchr, each only once
-// the cursor has passed the one found before: so a file of CR ends alone
-// (or of LF ends alone) is still walked once, not once a line.
+// Each line is walked once, to its end (or to a DOS end-of-file mark,
+// which ends the file there), and nothing is looked for beyond it: so a
+// file of one endless line, of millions of short ones, of CR ends alone or
+// LF ends alone, is walked once.
 bool LineCursor::nextRaw(int& number, std::string_view& text) {
+  if (pos_ >= bytes_.size()) return false;
+  const char* const data = bytes_.data();
   const std::size_t size = bytes_.size();
-  if (pos_ >= size) return false;
-  const char* data = bytes_.data();
-  auto nextOf = [&](char c, std::size_t& at) {
-    if (at != std::string_view::npos && at < pos_) {
-      const void* found = std::memchr(data + pos_, c, size - pos_);
-      at = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : std::string_view::npos;
-    }
-    return at;
-  };
-  const std::size_t end = std::min({nextOf('\n', nextLf_), nextOf('\r', nextCr_), size});
+  std::size_t end = pos_;
+  while (end < size && data[end] != '\n' && data[end] != '\r' && data[end] != '\x1a') ++end;
+  if (end < size && data[end] == '\x1a') {
+    bytes_ = bytes_.substr(0, end);
+    if (end == pos_) return false;
+  }
   text = bytes_.substr(pos_, end - pos_);
   number = ++number_;
   pos_ = end + 1;
-  if (end < size && data[end] == '\r' && pos_ < size && data[pos_] == '\n') ++pos_;
+  if (end < bytes_.size() && data[end] == '\r' && pos_ < bytes_.size() && data[pos_] == '\n') ++pos_;
   return true;
 }
 
-// The next "!" is looked for as the line ends are (nextRaw), only once the
-// cursor has passed the one found before.
 bool LineCursor::next(Line& line) {
   std::string_view text;
   while (nextRaw(line.number, text)) {
-    const auto start = static_cast<std::size_t>(text.data() - bytes_.data());
-    if (nextBang_ != std::string_view::npos && nextBang_ < start) {
-      const auto at = bytes_.find('!', start);
-      nextBang_ = at;
-    }
-    if (nextBang_ != std::string_view::npos && nextBang_ < start + text.size()) text = text.substr(0, nextBang_ - start);
+    if (const void* bang = std::memchr(text.data(), '!', text.size()))
+      text = text.substr(0, static_cast<std::size_t>(static_cast<const char*>(bang) - text.data()));
     text = trimmed(text);
     if (!text.empty()) {
       line.text = text;
@@ -262,6 +252,103 @@ Number skipNumber(std::string_view& rest, int line) {
   const std::string_view token = rest.substr(0, length);
   rest.remove_prefix(length);
   return {token, line, 0};
+}
+
+int WalkedNumber::placeAbove() const {
+  // No significant digit: 0, below any power of ten.
+  if (significant == 0) return std::numeric_limits<int>::min() / 2;
+  return exponent + std::min(significant, 19);
+}
+
+// Up to 19 significant digits are kept (10^19 - 1 fits 64 bits); a digit
+// beyond them before the point moves the exponent on, one after it drops.
+// An exponent's own digits stop counting beyond 100000, already beyond
+// any double either way.
+WalkedNumber walkNumber(const char* p) {
+  WalkedNumber w;
+  const char* q = p;
+  if (*q == '+' || *q == '-') w.negative = *q++ == '-';
+  const char* const digitsFrom = q;
+  auto digit = [&](unsigned d, bool fraction) {
+    if (w.significant == 0 && d == 0) {
+      if (fraction) --w.exponent;  // a leading zero of a fraction
+      return;
+    }
+    if (w.significant < 19) {
+      w.digits = w.digits * 10 + d;
+      if (fraction) --w.exponent;
+    } else {
+      if (!fraction) ++w.exponent;
+      w.cut = w.cut || d != 0;
+    }
+    ++w.significant;
+  };
+  for (unsigned d; (d = static_cast<unsigned>(*q - '0')) < 10; ++q) digit(d, false);
+  std::ptrdiff_t count = q - digitsFrom;
+  if (*q == '.') {
+    const char* const fraction = ++q;
+    for (unsigned d; (d = static_cast<unsigned>(*q - '0')) < 10; ++q) digit(d, true);
+    count += q - fraction;
+  }
+  if (count == 0) return {};
+  if (*q == 'e' || *q == 'E') {
+    ++q;
+    bool negative = false;
+    if (*q == '+' || *q == '-') negative = *q++ == '-';
+    const char* const exponentFrom = q;
+    int e = 0;
+    for (unsigned d; (d = static_cast<unsigned>(*q - '0')) < 10; ++q) e = e < 100000 ? e * 10 + static_cast<int>(d) : e;
+    if (q == exponentFrom) return {};
+    w.exponent += negative ? -e : e;
+  }
+  w.end = q;
+  return w;
+}
+
+const char* walkNumberText(const char* p, int& placeAbove) {
+  const char* q = p;
+  if (*q == '+' || *q == '-') ++q;
+  const char* const digitsFrom = q;
+  while (static_cast<unsigned>(*q - '0') < 10) ++q;
+  const auto whole = static_cast<int>(std::min<std::ptrdiff_t>(q - digitsFrom, 1000000));
+  bool any = whole > 0;
+  if (*q == '.') {
+    const char* const fraction = ++q;
+    while (static_cast<unsigned>(*q - '0') < 10) ++q;
+    any = any || q != fraction;
+  }
+  if (!any) return nullptr;
+  int e = 0;
+  if (*q == 'e' || *q == 'E') {
+    ++q;
+    bool negative = false;
+    if (*q == '+' || *q == '-') negative = *q++ == '-';
+    const char* const exponentFrom = q;
+    for (unsigned d; (d = static_cast<unsigned>(*q - '0')) < 10; ++q) e = e < 100000 ? e * 10 + static_cast<int>(d) : e;
+    if (q == exponentFrom) return nullptr;
+    if (negative) e = -e;
+  }
+  placeAbove = whole + e;
+  return q;
+}
+
+bool walkedValue(const WalkedNumber& w, std::string_view text, double& value) {
+  // The powers of ten that a double holds exactly.
+  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (w.digits == 0 && !w.cut) {
+    value = w.negative ? -0.0 : 0.0;
+    return true;
+  }
+  if (!w.cut && w.digits <= (std::uint64_t{1} << 53) && w.exponent >= -22 && w.exponent <= 22) {
+    const auto m = static_cast<double>(w.digits);
+    const double v = w.exponent < 0 ? m / kExact[-w.exponent] : m * kExact[w.exponent];
+    value = w.negative ? -v : v;
+    return true;
+  }
+  if (text.front() == '+') text.remove_prefix(1);
+  const auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && stop == text.data() + text.size() && std::fabs(value) < kBeyondSingle;
 }
 
 Number parseNumber(std::string_view token, int line) {

@@ -5,6 +5,7 @@
 // nothing else.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -63,13 +64,31 @@ class LineCursor {
   // cut off and blanks trimmed; false at the end.
   bool next(Line& line);
 
+  // The bytes walked (the byte-order mark left out, and what follows a DOS
+  // end-of-file mark once the cursor has come to it), where the cursor
+  // stands in them, and the count of the lines passed.
+  std::string_view bytes() const { return bytes_; }
+  std::size_t position() const { return pos_; }
+  int linesPassed() const { return number_; }
+  // The cursor standing at `position` of the same bytes, with `linesPassed`
+  // lines passed: a place found earlier, walked again.
+  LineCursor at(std::size_t position, int linesPassed) const {
+    LineCursor c = *this;
+    c.pos_ = position;
+    c.number_ = linesPassed;
+    return c;
+  }
+  // The line that begins where the cursor stands, walked by the caller,
+  // passed: the next line begins at `next`, a position of bytes().
+  void passLine(std::size_t next) {
+    pos_ = next;
+    ++number_;
+  }
+
  private:
   std::string_view bytes_;
   std::size_t pos_ = 0;
   int number_ = 0;
-  // Where the next LF and CR stand at or after pos_ (npos: none is left).
-  std::size_t nextLf_ = std::string_view::npos, nextCr_ = std::string_view::npos;
-  std::size_t nextBang_ = std::string_view::npos;  // the next "!", as those
 };
 
 // The blank-separated tokens of a text, one at a time.
@@ -121,6 +140,36 @@ bool containsAnyCase(std::string_view text, std::string_view lowerNeedle);
 
 // ---------------------------------------------------------------- numbers
 
+// A number walked once, by numberSyntax's rule, from its first character:
+// where it ends, and its digits. The walk checks no bound at each
+// character: a byte that no number holds (a line end) must stand at or
+// after `p` in its buffer, where every loop of the walk stops.
+struct WalkedNumber {
+  const char* end = nullptr;  // just after it; null where no number opens `p`
+  std::uint64_t digits = 0;   // its first 19 significant digits
+  int exponent = 0;           // the power of ten of the last of those
+  int significant = 0;        // its significant digits, all of them
+  bool negative = false;
+  bool cut = false;           // a digit that is not 0 beyond the 19th
+  // Its magnitude lies below 10 to this power.
+  int placeAbove() const;
+};
+WalkedNumber walkNumber(const char* p);
+
+// The same walk where only the number's extent matters, and a bound on
+// its size: just after the number (null where none opens `p`), and
+// `placeAbove` set to a power of ten its magnitude lies below (the digits
+// before its point, leading zeros among them, plus its exponent).
+const char* walkNumberText(const char* p, int& placeAbove);
+
+// The walked number's value, the double nearest to its text as
+// std::from_chars gives it: straight from its digits where one rounding
+// gives it exactly (19 digits or fewer that a double holds, times or over
+// a power of ten a double holds), else by std::from_chars from `text`.
+// False where it lies beyond single precision, or below a double's range:
+// the caller reads it the slow way, which words the refusal.
+bool walkedValue(const WalkedNumber& walked, std::string_view text, double& value);
+
 // sign, digits with at most one point (one digit at least), and an optional
 // exponent: the numbers a Touchstone file is written in.
 bool numberSyntax(std::string_view t);
@@ -166,5 +215,10 @@ Single toSingle(double v, int line, const char* what);
 // every bit puts it, is taken at its full precision: the single nearest to
 // the decimal times 0.0174532.
 Single angleFromDegrees(const Number& deg);
+
+// The file read with every line taken the general way, none walked as a
+// sweep's line: what readTouchstone must give in every case, for the
+// tests to hold it to.
+TouchstoneRead readTouchstoneLineByLine(std::string_view bytes);
 
 }  // namespace formats::lexing

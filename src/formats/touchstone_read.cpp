@@ -42,13 +42,62 @@ struct FrequencyUnit {
 };
 constexpr FrequencyUnit kUnits[] = {{"Hz", "hz"}, {"kHz", "khz"}, {"MHz", "mhz"}, {"GHz", "ghz"}};
 
+// A pair of the file as a complex value: magnitude and angle, dB and
+// angle, or real and imaginary parts.
+Complex pairValue(PairFormat format, const Number& a, const Number& b) {
+  const double deg = b.value * kPi / 180;
+  switch (format) {
+    case PairFormat::MagnitudeAngle:
+      return {a.value * std::cos(deg), a.value * std::sin(deg)};
+    case PairFormat::DecibelAngle: {
+      const double m = std::pow(10.0, a.value / 20);
+      return {m * std::cos(deg), m * std::sin(deg)};
+    }
+    case PairFormat::RealImaginary:
+      break;
+  }
+  return {a.value, b.value};
+}
+
+// A value as the data set holds it: its magnitude, and its angle in
+// degrees turned into radians by the program's factor.
+void storePolar(Complex v, int line, Single& mag, Single& ang) {
+  mag = toSingle(std::abs(v), line, "an S-parameter");
+  const double deg = std::atan2(v.imag(), v.real()) * 180 / kPi;
+  ang = toSingle(deg * kProgramDegToRad, line, "an angle");
+}
+
+// A pair of S-parameters at 50 ohms as the data set holds it. A magnitude
+// and an angle (or dB and an angle) are taken as the file gives them: the
+// magnitude as written, the angle through the program's factor; a
+// negative magnitude turns the angle by 180 degrees, and real and
+// imaginary parts are worked out.
+void storePair(PairFormat format, const Number& a, const Number& b, Single& mag, Single& ang) {
+  switch (format) {
+    case PairFormat::MagnitudeAngle:
+      if (a.value < 0) break;
+      mag = exactSingle(a);
+      ang = angleFromDegrees(b);
+      return;
+    case PairFormat::DecibelAngle:
+      mag = toSingle(std::pow(10.0, a.value / 20), a.line, "a magnitude");
+      ang = angleFromDegrees(b);
+      return;
+    case PairFormat::RealImaginary:
+      break;
+  }
+  storePolar(pairValue(format, a, b), a.line, mag, ang);
+}
+
 class Reader {
  public:
-  // What a read keeps of the frequencies: all of them, or only their count,
-  // the first and the last (which the folder's listing shows): then the
-  // values of the pairs and of the noise parameters are neither worked out
-  // nor checked, only their syntax, the layout and the frequencies.
-  enum class Keep { Everything, FirstAndLast };
+  // What a read keeps of the frequencies: all of them; or all of them, the
+  // values of the pairs left in the file where they can be taken later as
+  // they are (a sweep); or only their count, the first and the last (which
+  // the folder's listing shows): then the values of the pairs and of the
+  // noise parameters are neither worked out nor checked, only their syntax,
+  // the layout and the frequencies.
+  enum class Keep { Everything, Sweep, FirstAndLast };
 
   Reader(std::string_view bytes, Keep keep) : lines_(bytes), keep_(keep) {
     portImpedanceComments(bytes);
@@ -56,10 +105,22 @@ class Reader {
     // needs (it writes twice that), so that the points are not copied as
     // they grow; room not filled is never touched.
     if (keep_ == Keep::Everything) points_.reserve(bytes.size() / 64);
+    if (keep_ == Keep::Sweep) {
+      sweptFrequencies_.reserve(bytes.size() / 64);
+      sweptPlaces_.reserve(bytes.size() / 64);
+    }
+    // The quick walk of a line needs a line end ahead of it (walkNumber):
+    // every line but one the file does not end.
+    const std::string_view walked = lines_.bytes();
+    quickBefore_ = walked.size();
+    while (quickBefore_ > 0 && walked[quickBefore_ - 1] != '\n' && walked[quickBefore_ - 1] != '\r') --quickBefore_;
   }
 
   TouchstoneFile read() {
-    while (section_ != Section::Ended && lines_.next(line_)) {
+    while (section_ != Section::Ended) {
+      lineMark_ = {lines_.position(), lines_.linesPassed()};
+      if (quickLine()) continue;
+      if (!lines_.next(line_)) break;
       const Line& line = line_;
       if (section_ == Section::Information) {
         if (line.text.front() == '[' && keywordName(line) == "end information") section_ = afterInformation_;
@@ -341,11 +402,12 @@ class Reader {
     const Number& operator[](std::size_t i) const { return first[i]; }
   };
 
-  // Where a frequency's first line stands: the line, and the cursor just
-  // after it, from which the lines that go on with it are read again.
+  // Where a frequency's first line stands: the cursor's place before it
+  // (blank lines and comments may stand between), from which it and the
+  // lines that go on with it are read again.
   struct RowStart {
-    Line line;
-    LineCursor after{std::string_view{}};
+    std::size_t position = 0;
+    int linesPassed = 0;
   };
 
   // The numbers of one frequency, or of one noise row, as they come in.
@@ -356,6 +418,9 @@ class Reader {
     std::size_t need = 0;
     Numbers numbers;
     bool threeALine = true;  // every line it came from held three numbers
+    // Walked by quickLine, its values left in the file: each small enough
+    // that nothing worked out of it can be refused.
+    bool walked = false;
   };
 
   // The numbers of a data line into lineNumbers_, each read once; the
@@ -367,7 +432,7 @@ class Reader {
     Numbers& out = lineNumbers_;
     out.count = 0;
     std::string_view rest = line.text;
-    const bool valuesWanted = keep_ == Keep::Everything;
+    const bool valuesWanted = keep_ != Keep::FirstAndLast;
     while (true) {
       while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
       if (rest.empty()) break;
@@ -376,6 +441,78 @@ class Reader {
       if (out.count < out.first.size()) out.first[out.count] = n;
       ++out.count;
     }
+  }
+
+  // A line of a sweep as analysers write it, a frequency and its pairs and
+  // nothing more, walked once from where it begins: no list of tokens, no
+  // comment looked for, and of its numbers only the frequency worked out
+  // where the values stay in the file (defers) or are not kept at all (the
+  // listing). True when it was read so. Anything else goes the way of every
+  // line, nothing taken (false): a comment, blanks alone, a row over
+  // several lines, the noise parameters, a keyword, a number to refuse or
+  // one too large to leave unchecked, the last line when no line end
+  // follows it.
+  bool quickLine() {
+    const bool dataSection =
+        version_ == 1 ? section_ == Section::Before : version_ == 2 && section_ == Section::Network;
+    const std::string_view bytes = lines_.bytes();
+    if (!quickLines_ || !dataSection || pendingOpen_ || lines_.position() >= std::min(quickBefore_, bytes.size()) ||
+        !portImpedances_.empty())
+      return false;
+    const char* p = bytes.data() + lines_.position();
+    while (isBlank(*p)) ++p;
+    const std::size_t need = networkNumbers();
+    const bool deferred = defers();
+    const bool values = keep_ == Keep::Everything || (keep_ == Keep::Sweep && !deferred);
+    const int line = lines_.linesPassed() + 1;
+    Pending& row = pending_;
+    auto ends = [](const char* end) { return end != nullptr && (isBlank(*end) || *end == '\n' || *end == '\r'); };
+    for (std::size_t k = 0; k < need; ++k) {
+      const char* end = nullptr;
+      if (k == 0 || values) {
+        const WalkedNumber w = walkNumber(p);
+        end = w.end;
+        if (!ends(end)) return false;
+        const std::string_view text(p, static_cast<std::size_t>(end - p));
+        double v = 0;
+        if (!walkedValue(w, text, v)) return false;
+        row.numbers.first[k] = {text, line, v};
+      } else {
+        int place = 0;
+        end = walkNumberText(p, place);
+        if (!ends(end) || (deferred && place > largestLeftInFile(k))) return false;
+      }
+      for (p = end; isBlank(*p);) ++p;
+    }
+    std::size_t next = static_cast<std::size_t>(p - bytes.data()) + 1;
+    if (*p == '\r') {
+      if (next < bytes.size() && bytes[next] == '\n') ++next;
+    } else if (*p != '\n') {
+      return false;  // more numbers, a comment, anything else
+    }
+    // The noise parameters of a version 1 file begin where the frequency
+    // goes back: read as every line is.
+    const Number& f = row.numbers.first[0];
+    if (f.value < 0 || (version_ == 1 && pointCount_ != 0 && frequency(f) < lastPoint_.frequency)) return false;
+    row.numbers.count = need;
+    row.noise = false;
+    row.startLine = line;
+    row.start = lineMark_;
+    row.need = need;
+    row.threeALine = false;
+    row.walked = deferred;
+    lines_.passLine(next);
+    first_ = false;
+    networkRow(row);
+    return true;
+  }
+
+  // The largest power of ten a number of a sweep's row (k from 1: the
+  // values) may reach and be left in the file unchecked: nothing worked out
+  // of a value below 10^30 lies beyond single precision, nor of a
+  // magnitude in dB below 100 (10^5 at most).
+  int largestLeftInFile(std::size_t k) const {
+    return origin_.format == PairFormat::DecibelAngle && k % 2 == 1 ? 2 : 30;
   }
 
   std::size_t networkNumbers() const { return matrix_ == MatrixFormat::Full ? kTwoPortNumbers : kTwoPortNumbers - 2; }
@@ -400,7 +537,8 @@ class Reader {
       p.numbers.count = 0;
       p.threeALine = true;
       p.startLine = line.number;
-      p.start = {line, lines_};
+      p.start = lineMark_;
+      p.walked = false;
       p.noise = section_ == Section::Noise || startsNoise(numbers);
       if (p.noise && section_ != Section::Noise) {
         section_ = Section::Noise;
@@ -455,9 +593,11 @@ class Reader {
   // count that follow go on with it. Its numbers, 1 + 2 N^2, say N; where
   // they say more than two ports, that is the refusal, at the frequency's
   // first line. Otherwise the caller gives its own.
-  static void failMorePorts(const RowStart& start) {
-    std::size_t total = tokenCount(start.line.text);
-    LineCursor lines = start.after;
+  void failMorePorts(const RowStart& start) const {
+    LineCursor lines = lines_.at(start.position, start.linesPassed);
+    Line first;
+    lines.next(first);
+    std::size_t total = tokenCount(first.text);
     for (Line next; lines.next(next);) {
       const std::string_view text = next.text;
       const std::size_t n = tokenCount(text);
@@ -467,7 +607,7 @@ class Reader {
     if (total % 2 == 0) return;
     const auto ports = static_cast<std::size_t>(std::lround(std::sqrt(static_cast<double>(total - 1) / 2)));
     if (ports > 2 && 1 + 2 * ports * ports == total)
-      fail(start.line.number,
+      fail(first.number,
            std::to_string(ports) + "-port data: the program needs a two-port's S-parameters");
   }
 
@@ -608,42 +748,7 @@ class Reader {
     return r;
   }
 
-  Complex pairValue(const Number& a, const Number& b) const {
-    const double deg = b.value * kPi / 180;
-    switch (origin_.format) {
-      case PairFormat::MagnitudeAngle:
-        return {a.value * std::cos(deg), a.value * std::sin(deg)};
-      case PairFormat::DecibelAngle: {
-        const double m = std::pow(10.0, a.value / 20);
-        return {m * std::cos(deg), m * std::sin(deg)};
-      }
-      case PairFormat::RealImaginary:
-        break;
-    }
-    return {a.value, b.value};
-  }
-
-  // A value as the data set holds it: its magnitude, and its angle in
-  // degrees turned into radians by the program's factor.
-  static void storePolar(Complex v, int line, Single& mag, Single& ang) {
-    mag = toSingle(std::abs(v), line, "an S-parameter");
-    const double deg = std::atan2(v.imag(), v.real()) * 180 / kPi;
-    ang = toSingle(deg * kProgramDegToRad, line, "an angle");
-  }
-
-  // The pair as the file gives it, when it is a magnitude and an angle at
-  // 50 ohms: the magnitude as written, the angle through the program's
-  // factor.
-  bool storeAsGiven(const Number& a, const Number& b, Single& mag, Single& ang) const {
-    if (origin_.format == PairFormat::MagnitudeAngle) {
-      if (a.value < 0) return false;  // the angle turns by 180 degrees: worked out
-      mag = exactSingle(a);
-    } else {
-      mag = toSingle(std::pow(10.0, a.value / 20), a.line, "a magnitude");
-    }
-    ang = angleFromDegrees(b);
-    return true;
-  }
+  Complex pairValue(const Number& a, const Number& b) const { return formats::pairValue(origin_.format, a, b); }
 
   void networkRow(const Pending& row) {
     if (row.threeALine)
@@ -668,21 +773,42 @@ class Reader {
       countPoint(point);
       return;
     }
+    // A sweep's values stay in the file until taken; those the line's walk
+    // did not vouch for are worked out now all the same, for what they may
+    // refuse.
+    if (defers()) {
+      if (!row.walked) {
+        FrequencyPoint checked = point;
+        valuesOf(row, checked);
+      }
+      sweptFrequencies_.push_back(point.frequency);
+      sweptPlaces_.push_back({static_cast<std::uint32_t>(row.start.position), row.start.linesPassed});
+      countPoint(point);
+      return;
+    }
+    valuesOf(row, point);
+    countPoint(point);
+    points_.push_back(point);
+  }
 
-    // The pairs by slot 11, 12, 21, 22.
+  // The pairs by slot 11, 12, 21, 22: which of the row's pairs each is.
+  std::array<int, 4> pairOfSlot() const {
+    switch (matrix_) {
+      case MatrixFormat::Full:
+        return order_ == Order::N21First ? std::array{0, 2, 1, 3} : std::array{0, 1, 2, 3};
+      case MatrixFormat::Lower:  // N11 N21 N22, and N12 = N21
+      case MatrixFormat::Upper:  // N11 N12 N22, and N21 = N12
+        break;
+    }
+    return {0, 1, 1, 2};
+  }
+
+  // The values of a frequency's row into `point`, as S-parameters at 50 ohms.
+  void valuesOf(const Pending& row, FrequencyPoint& point) {
     auto pair = [&](int k) {
       return std::pair<const Number&, const Number&>{row.numbers[1 + 2 * k], row.numbers[2 + 2 * k]};
     };
-    std::array<int, 4> slotPair{};
-    switch (matrix_) {
-      case MatrixFormat::Full:
-        slotPair = order_ == Order::N21First ? std::array{0, 2, 1, 3} : std::array{0, 1, 2, 3};
-        break;
-      case MatrixFormat::Lower:  // N11 N21 N22, and N12 = N21
-      case MatrixFormat::Upper:  // N11 N12 N22, and N21 = N12
-        slotPair = {0, 1, 1, 2};
-        break;
-    }
+    const std::array<int, 4> slotPair = pairOfSlot();
     const int line = row.startLine;
     if (orderMissing_) {
       const auto [a12, b12] = pair(1);
@@ -694,9 +820,7 @@ class Reader {
     if (fastPath()) {
       for (int slot = 0; slot < 4; ++slot) {
         const auto [a, b] = pair(slotPair[slot]);
-        Single& mag = point.*kSlotFields[slot].mag;
-        Single& ang = point.*kSlotFields[slot].ang;
-        if (!storeAsGiven(a, b, mag, ang)) storePolar(pairValue(a, b), a.line, mag, ang);
+        storePair(origin_.format, a, b, point.*kSlotFields[slot].mag, point.*kSlotFields[slot].ang);
       }
     } else {
       std::array<Complex, 4> v{};
@@ -710,10 +834,25 @@ class Reader {
       for (int slot = 0; slot < 4; ++slot)
         storePolar(out[slot], line, point.*kSlotFields[slot].mag, point.*kSlotFields[slot].ang);
     }
-    countPoint(point);
-    points_.push_back(point);
   }
 
+  // Whether a sweep's values stay in the file until taken: where they are
+  // S-parameters at 50 ohms, each pair worked out alone. (Other
+  // references, Y and Z parameters and a missing data order need the
+  // whole matrix, or the comments around its rows.) Fixed before the first
+  // frequency: the options, the references, the keywords and the comments
+  // all come before it, or are read at the start.
+  bool defers() const {
+    return keep_ == Keep::Sweep && origin_.parameter == NetworkParameter::S && origin_.referenceOhms[0] == kZ0 &&
+           origin_.referenceOhms[1] == kZ0 && portImpedances_.empty() && !orderMissing_;
+  }
+
+ public:
+  TouchstoneSweep::Layout layout() const { return {origin_.format, networkNumbers(), pairOfSlot()}; }
+  std::vector<Single> sweptFrequencies_;
+  std::vector<TouchstoneSweep::Place> sweptPlaces_;
+
+ private:
   void countPoint(const FrequencyPoint& point) {
     if (pointCount_ == 0) firstPoint_ = point;
     lastPoint_ = point;
@@ -857,6 +996,11 @@ class Reader {
   bool pendingOpen_ = false;
   Numbers lineNumbers_;
   Keep keep_;
+  // Where the cursor stood before the line being read; lines that begin
+  // before quickBefore_ have a line end ahead of them (quickLine).
+  RowStart lineMark_;
+  std::size_t quickBefore_ = 0;
+  bool quickLines_ = true;  // off: every line read the general way
   std::size_t pointCount_ = 0;
   FrequencyPoint firstPoint_, lastPoint_;
   std::vector<FrequencyPoint> points_;
@@ -872,6 +1016,82 @@ TouchstoneRead readTouchstone(std::string_view bytes) {
     return {std::nullopt, f.error};
   }
 }
+
+TouchstoneSweepRead sweepTouchstone(std::string_view bytes) {
+  try {
+    Reader reader(bytes, Reader::Keep::Sweep);
+    TouchstoneFile file = reader.read();
+    TouchstoneSweep sweep;
+    sweep.origin_ = file.origin;
+    sweep.noise_ = std::move(file.noise);
+    if (file.points.empty()) {  // the values left in the file
+      sweep.frequencies_ = std::move(reader.sweptFrequencies_);
+      sweep.places_ = std::move(reader.sweptPlaces_);
+      sweep.layout_ = reader.layout();
+      sweep.bytes_ = bytes;
+    } else {
+      sweep.held_ = std::move(file.points);
+      sweep.frequencies_.reserve(sweep.held_.size());
+      for (const FrequencyPoint& p : sweep.held_) sweep.frequencies_.push_back(p.frequency);
+    }
+    return {std::move(sweep), {}};
+  } catch (const Failure& f) {
+    return {std::nullopt, f.error};
+  }
+}
+
+// A frequency's values read again where the pass found them: its lines
+// from there, the numbers each read once (the comments and blank lines
+// among them passed over as before), and each pair worked out as
+// readTouchstone works it out. The pass checked all of them, so nothing
+// here can refuse.
+std::vector<FrequencyPoint> TouchstoneSweep::points(const std::vector<std::size_t>& chosen) const {
+  std::vector<FrequencyPoint> out;
+  out.reserve(chosen.size());
+  if (places_.empty()) {
+    for (const std::size_t i : chosen) out.push_back(held_.at(i));
+    return out;
+  }
+  // One cursor goes on from frequency to frequency, so that what it looks
+  // ahead for (the next line end, the next comment) is looked for once.
+  LineCursor lines(bytes_);
+  for (const std::size_t i : chosen) {
+    const Place place = places_.at(i);
+    lines = lines.at(place.offset, place.linesBefore);
+    std::array<Number, kTwoPortNumbers> n{};
+    std::size_t count = 0;
+    for (Line line; count < layout_.numbers && lines.next(line);) {
+      for (std::string_view rest = line.text; count < layout_.numbers;) {
+        while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+        if (rest.empty()) break;
+        n[count++] = takeNumber(rest, line.number);
+      }
+    }
+    FrequencyPoint point;
+    point.frequency = frequencies_[i];
+    for (int slot = 0; slot < 4; ++slot) {
+      const auto k = static_cast<std::size_t>(layout_.pairOfSlot[static_cast<std::size_t>(slot)]);
+      storePair(layout_.format, n[1 + 2 * k], n[2 + 2 * k], point.*kSlotFields[slot].mag,
+                point.*kSlotFields[slot].ang);
+    }
+    out.push_back(point);
+  }
+  return out;
+}
+
+namespace lexing {
+
+TouchstoneRead readTouchstoneLineByLine(std::string_view bytes) {
+  try {
+    Reader reader(bytes, Reader::Keep::Everything);
+    reader.quickLines_ = false;
+    return {reader.read(), {}};
+  } catch (const Failure& f) {
+    return {std::nullopt, f.error};
+  }
+}
+
+}  // namespace lexing
 
 TouchstoneSummaryRead summariseTouchstone(std::string_view bytes) {
   try {

@@ -29,10 +29,10 @@ bool withinBand(Single f, Single lo, Single hi) {
 
 }  // namespace
 
-std::vector<std::size_t> inBand(const std::vector<FrequencyPoint>& points, Single lo, Single hi) {
+std::vector<std::size_t> inBand(const std::vector<Single>& frequencies, Single lo, Single hi) {
   std::vector<std::size_t> out;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (withinBand(points[i].frequency, lo, hi)) out.push_back(i);
+  for (std::size_t i = 0; i < frequencies.size(); ++i) {
+    if (withinBand(frequencies[i], lo, hi)) out.push_back(i);
   }
   return out;
 }
@@ -44,10 +44,10 @@ std::vector<NoisePoint> noiseInBand(const std::vector<NoisePoint>& noise, Single
   return out;
 }
 
-void takeTouchstone(const TouchstoneFile& file, const std::vector<std::size_t>& chosen, std::vector<NoisePoint> noise,
-                    std::string fileName, DataSet& data) {
-  const std::size_t n = std::min<std::size_t>(chosen.size(), DataSet::kCapacity);
-  for (std::size_t k = 0; k < n; ++k) data.points[k + 1] = file.points.at(chosen[k]);
+void takeTouchstone(const std::vector<FrequencyPoint>& points, std::vector<NoisePoint> noise, std::string fileName,
+                    DataSet& data) {
+  const std::size_t n = std::min<std::size_t>(points.size(), DataSet::kCapacity);
+  for (std::size_t k = 0; k < n; ++k) data.points[k + 1] = points[k];
   data.pointCount = Single(static_cast<int>(n));
   data.biasVoltage = 0;
   data.biasCurrent = 0;

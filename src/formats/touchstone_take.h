@@ -23,15 +23,15 @@ std::vector<std::size_t> evenlySpaced(std::size_t count, std::size_t keep);
 // The indexes of the points whose frequency lies in lo..hi MHz (inclusive),
 // an end typed as a list shows a frequency taking that frequency in
 // (console::typedMatchesShown).
-std::vector<std::size_t> inBand(const std::vector<FrequencyPoint>& points, Single lo, Single hi);
+std::vector<std::size_t> inBand(const std::vector<Single>& frequencies, Single lo, Single hi);
 // The noise parameters of the frequencies in lo..hi MHz, by the same rule.
 std::vector<NoisePoint> noiseInBand(const std::vector<NoisePoint>& noise, Single lo, Single hi);
 
-// The data set a read file gives: the chosen points (indexes into
-// file.points, rising) in slots 1.., bias 0 V and 0 mA (Touchstone does not
-// carry the bias), S-parameters, and the given noise table. Slots above the
-// new count keep what they held, as after every read.
-void takeTouchstone(const TouchstoneFile& file, const std::vector<std::size_t>& chosen, std::vector<NoisePoint> noise,
-                    std::string fileName, DataSet& data);
+// The data set a read file gives: the points taken from it (rising, at
+// most 400) in slots 1.., bias 0 V and 0 mA (Touchstone does not carry the
+// bias), S-parameters, and the given noise table. Slots above the new count
+// keep what they held, as after every read.
+void takeTouchstone(const std::vector<FrequencyPoint>& points, std::vector<NoisePoint> noise, std::string fileName,
+                    DataSet& data);
 
 }  // namespace formats
