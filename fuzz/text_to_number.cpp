@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(back.value.has_value() && fuzz::sameToSevenDigits(*back.value, *parsed.value));
   }
 
-  console::TextFieldReader fields{std::string(text)};
+  console::TextFieldReader fields{text};
   std::size_t reads = 0;
   while (!fields.atEnd()) {
     FUZZ_CHECK(++reads <= text.size() + 1);

@@ -39,7 +39,7 @@ TextFieldReader::Field TextFieldReader::numberField() {
   skipLeading();
   const std::size_t start = pos_;
   while (pos_ < data_.size() && data_[pos_] != ',' && data_[pos_] != ' ' && !lineEnd(data_[pos_])) ++pos_;
-  Field field{data_.substr(start, pos_ - start), start};
+  Field field{std::string(data_.substr(start, pos_ - start)), start};
   takeSeparator();
   return field;
 }
@@ -51,7 +51,7 @@ std::string TextFieldReader::text() {
   skipLeading();
   const std::size_t start = pos_;
   while (pos_ < data_.size() && data_[pos_] != ',' && !lineEnd(data_[pos_])) ++pos_;
-  std::string field = data_.substr(start, pos_ - start);
+  std::string field(data_.substr(start, pos_ - start));
   takeSeparator();
   return field;
 }

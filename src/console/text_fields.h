@@ -17,7 +17,9 @@ namespace console {
 
 class TextFieldReader {
  public:
-  explicit TextFieldReader(std::string data) : data_(std::move(data)) {}
+  // The text is read where it stands, not copied (a file of megabytes is
+  // checked in place): it must outlive the reader.
+  explicit TextFieldReader(std::string_view data) : data_(data) {}
   core::Single number();
   // A number field as it stands, not yet a number, and where it begins.
   struct Field {
@@ -31,7 +33,7 @@ class TextFieldReader {
  private:
   void skipLeading();
   void takeSeparator();
-  std::string data_;
+  std::string_view data_;
   std::size_t pos_ = 0;
 };
 

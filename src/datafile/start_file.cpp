@@ -1,7 +1,8 @@
 #include "datafile/start_file.h"
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string_view>
 
 #include "datafile/failure_words.h"
 #include "formats/dat_files.h"
@@ -75,26 +76,28 @@ StartFile readWhole(const std::string& path, const std::string& whenRefused) {
     note(std::string(fs::exists(file, ec) ? "not a file" : "no such file") + whenRefused);
     return out;
   }
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (size > kMaxDataFileBytes || ec) {
-    note(std::string("too large to be a data file") + whenRefused);
-    return out;
-  }
-  // Read in one piece into a string of its size: no stream between.
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
-  if (!in || in.bad()) {
+  // Read in one piece, as the program's disk reads a file.
+  std::optional<pc::FileBytes> whole;
+  try {
+    whole = pc::readFileBytes(file, kMaxDataFileBytes);
+  } catch (const core::RuntimeFailure&) {
     note(std::string("cannot be read") + whenRefused);
     return out;
   }
+  if (!whole) {
+    note(std::string("too large to be a data file") + whenRefused);
+    return out;
+  }
+  const std::string_view bytes = *whole;
   const std::string name = file.filename().string();
-  if (bytes.find_first_not_of(" \t\r\n\f\x1a") == std::string::npos) {
+  if (bytes.find_first_not_of(" \t\r\n\f\x1a") == std::string_view::npos) {
     note(std::string("the file is empty") + whenRefused);
     return out;
   }
 
-  const auto form = recogniseDataFile(bytes, name);
+  // The Touchstone reader's one pass tells the form and reads it.
+  const TouchstoneSweepRead read = sweepTouchstone(bytes);
+  const auto form = recogniseDataFile(bytes, name, read.sweep.has_value());
   // "a Touchstone file" as the start of a refusal: "Touchstone file: ...".
   const std::string formWord = std::string(formName(form.kind)).substr(2);
   std::string readAs = std::string("read as ") + formName(form.kind);
@@ -102,7 +105,6 @@ StartFile readWhole(const std::string& path, const std::string& whenRefused) {
   std::vector<std::string> more;
   switch (form.kind) {
     case DataFileKind::Touchstone: {
-      const TouchstoneSweepRead read = sweepTouchstone(bytes);
       if (!read.sweep) {
         note(formWord + ": " + describe(read.error) + whenRefused);
         return out;

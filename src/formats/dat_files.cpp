@@ -54,7 +54,7 @@ std::string textDataFileBytes(const DataSet& data) {
 namespace {
 
 void readText(std::string_view bytes, DataSet& data) {
-  console::TextFieldReader in{std::string(bytes)};
+  console::TextFieldReader in{bytes};
   data.pointCount = in.number();
   data.biasVoltage = in.number();
   data.biasCurrent = in.number();
@@ -170,7 +170,7 @@ std::string quoted(std::string_view field) {
 
 std::optional<FileFault> textDataFileFault(std::string_view bytes) {
   if (onlyBlank(bytes)) return FileFault{0, "the file is empty"};
-  console::TextFieldReader in{std::string(bytes)};
+  console::TextFieldReader in{bytes};
   // Lines are counted as the fields come: CR LF, LF or CR ends one.
   int line = 1;
   std::size_t counted = 0;

@@ -65,8 +65,12 @@ DataFileKind kindByLook(std::string_view bytes) {
 }  // namespace
 
 Recognition recogniseDataFile(std::string_view bytes, std::string_view fileName) {
+  return recogniseDataFile(bytes, fileName, summariseTouchstone(bytes).summary.has_value());
+}
+
+Recognition recogniseDataFile(std::string_view bytes, std::string_view fileName, bool touchstoneReads) {
   std::vector<DataFileKind> fitting;
-  if (summariseTouchstone(bytes).summary) fitting.push_back(DataFileKind::Touchstone);
+  if (touchstoneReads) fitting.push_back(DataFileKind::Touchstone);
   if (!textDataFileFault(bytes)) fitting.push_back(DataFileKind::Text);
   if (!recordDataFileFault(bytes)) fitting.push_back(DataFileKind::Record);
 

@@ -36,6 +36,9 @@ struct Recognition {
   bool chosenByName = false;           // among them, its extension chose
 };
 Recognition recogniseDataFile(std::string_view bytes, std::string_view fileName);
+// The same, where the Touchstone reader has read the file already: whether
+// it read it.
+Recognition recogniseDataFile(std::string_view bytes, std::string_view fileName, bool touchstoneReads);
 
 // "a Touchstone file", "a text data file", "a record data file".
 const char* formName(DataFileKind kind);

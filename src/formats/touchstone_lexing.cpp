@@ -305,33 +305,6 @@ WalkedNumber walkNumber(const char* p) {
   return w;
 }
 
-const char* walkNumberText(const char* p, int& placeAbove) {
-  const char* q = p;
-  if (*q == '+' || *q == '-') ++q;
-  const char* const digitsFrom = q;
-  while (static_cast<unsigned>(*q - '0') < 10) ++q;
-  const auto whole = static_cast<int>(std::min<std::ptrdiff_t>(q - digitsFrom, 1000000));
-  bool any = whole > 0;
-  if (*q == '.') {
-    const char* const fraction = ++q;
-    while (static_cast<unsigned>(*q - '0') < 10) ++q;
-    any = any || q != fraction;
-  }
-  if (!any) return nullptr;
-  int e = 0;
-  if (*q == 'e' || *q == 'E') {
-    ++q;
-    bool negative = false;
-    if (*q == '+' || *q == '-') negative = *q++ == '-';
-    const char* const exponentFrom = q;
-    for (unsigned d; (d = static_cast<unsigned>(*q - '0')) < 10; ++q) e = e < 100000 ? e * 10 + static_cast<int>(d) : e;
-    if (q == exponentFrom) return nullptr;
-    if (negative) e = -e;
-  }
-  placeAbove = whole + e;
-  return q;
-}
-
 bool walkedValue(const WalkedNumber& w, std::string_view text, double& value) {
   // The powers of ten that a double holds exactly.
   static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <random>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
 #include "core/failure.h"
 
@@ -83,10 +85,40 @@ std::optional<fs::path> Disk::find(std::string_view name) const {
   return regularFileAnyCase(root_, name);
 }
 
+namespace {
+
+// The memory of the last file read, kept for the next one when it is
+// released: the Touchstone listing reads every file of the folder, and
+// reading one of them then reads it again. Memory whose pages are filled
+// in already costs nothing to fill again (the kernel zeroes, accounts and
+// maps each page of a new mapping, as much as it costs to read into it).
+// One mapping is kept, the largest.
+struct Spare {
+  std::mutex lock;
+  char* data = nullptr;
+  std::size_t mapped = 0;
+};
+Spare& spare() {
+  static Spare s;
+  return s;
+}
+
+}  // namespace
+
 FileBytes::FileBytes(std::size_t size) : size_(size) {
   if (size == 0) return;
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  mapped_ = (size + page - 1) / page * page;
+  const std::size_t needed = (size + page - 1) / page * page;
+  {
+    Spare& s = spare();
+    const std::lock_guard held(s.lock);
+    if (s.data != nullptr && s.mapped >= needed) {
+      data_ = std::exchange(s.data, nullptr);
+      mapped_ = std::exchange(s.mapped, 0);
+      return;
+    }
+  }
+  mapped_ = needed;
   void* p = ::mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (p == MAP_FAILED) {
     mapped_ = size_ = 0;
@@ -106,7 +138,15 @@ FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
 }
 
 void FileBytes::release() {
-  if (data_ != nullptr) ::munmap(data_, mapped_);
+  if (data_ != nullptr) {
+    Spare& s = spare();
+    const std::lock_guard held(s.lock);
+    if (s.mapped < mapped_) {
+      std::swap(s.data, data_);
+      std::swap(s.mapped, mapped_);
+    }
+    if (data_ != nullptr) ::munmap(data_, mapped_);
+  }
   data_ = nullptr;
   size_ = mapped_ = 0;
 }
@@ -288,6 +328,10 @@ std::optional<fs::path> Disk::findByOwnName(std::string_view name) const {
   if (ec || real.parent_path() != fs::canonical(root_, ec))
     throw RuntimeFailure(FailureKind::BadFileName, std::string(name));
   return found;
+}
+
+std::optional<FileBytes> readFileBytes(const fs::path& path, std::uintmax_t maxBytes) {
+  return readWhole<FileBytes>(path, path.filename().string(), maxBytes);
 }
 
 std::optional<FileBytes> Disk::readByOwnName(std::string_view name, std::uintmax_t maxBytes) const {

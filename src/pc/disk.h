@@ -120,6 +120,11 @@ class Disk {
 // DOS pattern match, case-insensitive.
 bool matchesPattern(std::string_view pattern, std::string_view name);
 
+// A file read whole, by its path, as Disk reads its own: nullopt when it is
+// longer than maxBytes; RuntimeFailure "Device fault" when it cannot be
+// read.
+std::optional<FileBytes> readFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
 // The regular file of a folder (a link to one counts) of that name whatever
 // the case of its letters: the name itself where it is one, else the first
 // of those that match, in sorted order.
