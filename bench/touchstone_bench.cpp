@@ -52,6 +52,35 @@ void readerOfTheSweep(benchmark::State& state) {
 }
 BENCHMARK(readerOfTheSweep)->Unit(benchmark::kMillisecond);
 
+// The read for a person to choose from (the data menu's and the command
+// line's): every number checked, only the frequencies worked out, then the
+// 400 points kept taken.
+void sweepOfTheSweep(benchmark::State& state) {
+  const std::string& bytes = sweep();
+  std::vector<std::size_t> kept;
+  for (std::size_t k = 0; k < 400; ++k) kept.push_back(k * 40);
+  for (auto _ : state) {
+    const auto read = formats::sweepTouchstone(bytes);
+    if (!read.sweep || read.sweep->size() != 16001) state.SkipWithError("the sweep was not read");
+    const auto points = read.sweep->points(kept);
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(sweepOfTheSweep)->Unit(benchmark::kMillisecond);
+
+// The folder's listing of the file: its count, first and last frequency.
+void listingOfTheSweep(benchmark::State& state) {
+  const std::string& bytes = sweep();
+  for (auto _ : state) {
+    const auto read = formats::summariseTouchstone(bytes);
+    if (!read.summary || read.summary->points != 16001) state.SkipWithError("the sweep was not listed");
+    benchmark::DoNotOptimize(read.summary->last);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(listingOfTheSweep)->Unit(benchmark::kMillisecond);
+
 // The numbers of the same file, each converted once; counted against the
 // whole file's bytes, as the reader is.
 void fromCharsOfTheSweep(benchmark::State& state) {
@@ -104,10 +133,12 @@ int main(int argc, char** argv) {
   RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto reader = reporter.rates.find("readerOfTheSweep"), limit = reporter.rates.find("fromCharsOfTheSweep");
-  if (reader != reporter.rates.end() && limit != reporter.rates.end()) {
-    std::printf("reader %.0f MB/s, std::from_chars on the same numbers %.0f MB/s: the reader at %.2f of the limit\n",
-                reader->second / 1e6, limit->second / 1e6, reader->second / limit->second);
+  const auto limit = reporter.rates.find("fromCharsOfTheSweep");
+  for (const char* name : {"readerOfTheSweep", "sweepOfTheSweep", "listingOfTheSweep"}) {
+    const auto reader = reporter.rates.find(name);
+    if (reader != reporter.rates.end() && limit != reporter.rates.end())
+      std::printf("%s %.0f MB/s, std::from_chars on the same numbers %.0f MB/s: %.2f times that\n", name,
+                  reader->second / 1e6, limit->second / 1e6, reader->second / limit->second);
   }
   return 0;
 }

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Measures reading a network analyser's 16,001-point two-port file,
 # thinning it to 400 points and saving the data set, as whole processes:
-# the program headless (the data menu's Touchstone read, evenly thinned,
-# saved as a .DAT file) beside a scikit-rf script doing the same (read,
+# the program headless beside a scikit-rf script doing the same (read,
 # thin to 400 points, write a Touchstone file), for the file in MA, DB and
-# RI, hertz. Files by scripts/big-touchstone.py.
+# RI, hertz (scripts/big-touchstone.py), each in a folder of its own.
+# The program two ways:
+#   - the file named on the command line (read, evenly thinned to 400),
+#     then the data menu's save as a .DAT file;
+#   - the data menu's "ts": the folder's listing (which reads every
+#     Touchstone file there), the file read, evenly thinned, saved.
 #
 #   scripts/measure-big-file.sh [DESIGNER] [ROUNDS]
 #
@@ -43,19 +47,28 @@ network[np.floor(np.arange(400) * (n - 1) / 399 + 0.5).astype(int)].write_touchs
 PY
 
 for format in MA DB RI; do
-  "$scripts/big-touchstone.py" "$format" > "BIG$format.s2p"
-  # The data menu, the file read and evenly thinned (a key after its
-  # summary), the data set saved.
-  printf 'd\nts\nBIG%s.s2p\ne\n\ns\nTHIN\n' "$format" > "keys$format"
-  program() {
-    "$designer" --headless --no-runtime --keys "keys$format" --printer /dev/null >/dev/null 2>&1 || true
+  mkdir "$work/$format"
+  cd "$work/$format"
+  "$scripts/big-touchstone.py" "$format" > BIG.s2p
+  # The data menu and its save; the data menu, the file read and evenly
+  # thinned (a key after its summary), the data set saved.
+  printf 'd\ns\nTHIN\n' > keys-named
+  printf 'd\nts\nBIG.s2p\ne\n\ns\nTHIN\n' > keys-ts
+  named() {
+    "$designer" --headless --no-runtime --keys keys-named --printer /dev/null BIG.s2p >/dev/null 2>&1 || true
   }
-  peer() { /usr/bin/python3 peer.py "BIG$format.s2p" thin-peer >/dev/null 2>&1; }
-  rm -f THIN.DAT
-  program
-  [ -s THIN.DAT ] || { echo "the program did not save THIN.DAT from BIG$format.s2p" >&2; exit 1; }
+  listed() { "$designer" --headless --no-runtime --keys keys-ts --printer /dev/null >/dev/null 2>&1 || true; }
+  peer() { /usr/bin/python3 ../peer.py BIG.s2p thin-peer >/dev/null 2>&1; }
+  named
+  [ -s THIN.DAT ] || { echo "the program did not save THIN.DAT from BIG.s2p ($format)" >&2; exit 1; }
+  mv THIN.DAT THIN-named.DAT
+  listed
+  [ -s THIN.DAT ] || { echo "the program did not save THIN.DAT through ts ($format)" >&2; exit 1; }
+  cmp -s THIN.DAT THIN-named.DAT || { echo "the two ways saved different data sets ($format)" >&2; exit 1; }
   peer
   [ -s thin-peer.s2p ] || { echo "the scikit-rf script wrote nothing" >&2; exit 1; }
-  echo "BIG$format.s2p: $(wc -c < "BIG$format.s2p") bytes, 16001 points, thinned to 400 and saved"
-  side_by_side "$rounds" "designer (headless)" 20 program "scikit-rf script" 1 peer
+  echo "BIG.s2p, $format: $(wc -c < BIG.s2p) bytes, 16001 points, thinned to 400 and saved"
+  side_by_side "$rounds" "designer BIG.s2p (headless)" 20 named "scikit-rf script" 1 peer
+  side_by_side "$rounds" "designer, ts (headless)" 20 listed "scikit-rf script" 1 peer
+  cd "$work"
 done

@@ -6,10 +6,8 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -160,22 +158,10 @@ struct WalkedNumber {
 };
 WalkedNumber walkNumber(const char* p);
 
-// Just past the decimal digits that open `q`: eight bytes at a time
-// while all eight lie before `wide`, then one at a time (up to the byte
-// that is no digit, which must stand ahead, as for walkNumber).
-inline const char* pastDigits(const char* q, const char* wide) {
-  for (; q < wide; q += 8) {
-    std::uint64_t v;
-    std::memcpy(&v, q, 8);
-    // Each byte that is no digit marked: its high half is not 3, or its
-    // low half is above 9 (adding 6 carries into the high half). Only a
-    // byte that is no digit carries into the next, which comes after the
-    // first one marked.
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030;
-    const std::uint64_t marked = ((v & kHigh) ^ kThrees) | (((v + 0x0606060606060606) & kHigh) ^ kThrees);
-    if (marked != 0) return q + (std::countr_zero(marked) >> 3);
-  }
-  while (static_cast<unsigned>(*q - '0') < 10) ++q;
+// Just past the decimal digits that open `q` (up to the byte that is no
+// digit, which must stand ahead, as for walkNumber).
+inline const char* pastDigits(const char* q) {
+  while (static_cast<unsigned char>(*q - '0') < 10) ++q;
   return q;
 }
 
@@ -183,31 +169,36 @@ inline const char* pastDigits(const char* q, const char* wide) {
 // a bound on its size: just after the number (null where none opens `p`),
 // and `placeAbove` set to a power of ten its magnitude lies below (the
 // digits before its point, leading zeros among them, plus its exponent).
-// Digits are passed eight at a time before `wide` (pastDigits).
-inline const char* walkNumberText(const char* p, const char* wide, int& placeAbove) {
-  const char* q = p;
-  if (*q == '+' || *q == '-') ++q;
+inline const char* walkNumberText(const char* p, int& placeAbove) {
+  const char* q = p + (*p == '+' || *p == '-');
   const char* const digitsFrom = q;
-  q = pastDigits(q, wide);
-  const auto whole = static_cast<int>(std::min<std::ptrdiff_t>(q - digitsFrom, 1000000));
-  bool any = whole > 0;
+  q = pastDigits(q);
+  const std::ptrdiff_t whole = q - digitsFrom;
+  std::ptrdiff_t digits = whole;
   if (*q == '.') {
     const char* const fraction = ++q;
-    q = pastDigits(q, wide);
-    any = any || q != fraction;
+    q = pastDigits(q);
+    digits += q - fraction;
   }
-  if (!any) return nullptr;
+  if (digits == 0) return nullptr;
   int e = 0;
-  if (*q == 'e' || *q == 'E') {
+  if ((*q | 0x20) == 'e') {
     ++q;
     const bool negative = *q == '-';
-    if (*q == '+' || *q == '-') ++q;
+    q += *q == '+' || *q == '-';
     const char* const exponentFrom = q;
-    for (unsigned d; (d = static_cast<unsigned>(*q - '0')) < 10; ++q) e = e < 100000 ? e * 10 + static_cast<int>(d) : e;
-    if (q == exponentFrom) return nullptr;
+    q = pastDigits(q);
+    const std::ptrdiff_t length = q - exponentFrom;
+    if (length == 0) return nullptr;
+    // Beyond six digits, beyond any double either way.
+    if (length > 6) {
+      e = 1000000;
+    } else {
+      for (const char* d = exponentFrom; d < q; ++d) e = e * 10 + (*d - '0');
+    }
     if (negative) e = -e;
   }
-  placeAbove = whole + e;
+  placeAbove = static_cast<int>(std::min<std::ptrdiff_t>(whole, 1000000)) + e;
   return q;
 }
 

@@ -460,8 +460,6 @@ class Reader {
         !portImpedances_.empty())
       return false;
     const char* p = bytes.data() + lines_.position();
-    // Eight bytes may be read at once up to the end of the bytes.
-    const char* const wide = bytes.size() >= 8 ? bytes.data() + bytes.size() - 7 : bytes.data();
     while (isBlank(*p)) ++p;
     const std::size_t need = networkNumbers();
     const bool deferred = defers();
@@ -481,7 +479,7 @@ class Reader {
         row.numbers.first[k] = {text, line, v};
       } else {
         int place = 0;
-        end = walkNumberText(p, wide, place);
+        end = walkNumberText(p, place);
         if (!ends(end) || (deferred && place > largestLeftInFile(k))) return false;
       }
       for (p = end; isBlank(*p);) ++p;
