@@ -84,6 +84,46 @@ TEST(ExactDecimal, AgreesWithTheCLibraryAtEveryExponent) {
   }
 }
 
+TEST(FreeFormat, SevenDigitsAreTheExactValueRoundedHalfUp) {
+  // The C library's exact digits, rounded half up to seven here, beside
+  // sevenDigits: at every exponent field, the quick road's range (10^-6 up
+  // to 10^7) and beyond, and at the ties a single can hold.
+  auto expected = [](float v) {
+    console::ExactDecimal d = printedExpansion(v);
+    if (d.digits.size() <= 7) return console::ExactDecimal{d.digits + std::string(7 - d.digits.size(), '0'),
+                                                           d.firstExponent};
+    const bool up = d.digits[7] >= '5';
+    d.digits.resize(7);
+    if (up) {
+      int i = 6;
+      while (i >= 0 && d.digits[static_cast<std::size_t>(i)] == '9') d.digits[static_cast<std::size_t>(i--)] = '0';
+      if (i < 0) {
+        d.digits = "1000000";
+        ++d.firstExponent;
+      } else {
+        ++d.digits[static_cast<std::size_t>(i)];
+      }
+    }
+    return d;
+  };
+  std::vector<float> values = {1234567.5f, 0.5f, 9999999.5f, 999999.5f, 1e-6f, 1e7f, 9999999.f, 1000000.f,
+                               0.1f, 0.3f, 2.5e-6f, 8.5f, 9.9999995f, 1e-7f, 3.4e38f, 1.4e-45f};
+  std::uint32_t seed = 777;
+  for (std::uint32_t exponent = 1; exponent < 255; ++exponent) {
+    for (int k = 0; k < 400; ++k) {
+      seed = seed * 1664525u + 1013904223u;
+      values.push_back(std::bit_cast<float>(exponent << 23 | seed >> 9));
+    }
+  }
+  for (const float v : values) {
+    for (const float signed_ : {v, -v}) {
+      const console::ExactDecimal got = console::sevenDigits(signed_), want = expected(signed_);
+      ASSERT_EQ(got.digits, want.digits) << signed_;
+      ASSERT_EQ(got.firstExponent, want.firstExponent) << signed_;
+    }
+  }
+}
+
 TEST(FreeFormat, SevenDigitsRoundedHalfUpFromTheExactValue) {
   struct Case {
     Single value;
