@@ -1175,3 +1175,122 @@ TEST(TouchstoneLexing, AnEndlessLineIsRefusedAtItsCountAndTheListingCountsExactl
   EXPECT_EQ(bitsOf(summary.summary->first), bitsOf(whole.file->points.front().frequency));
   EXPECT_EQ(bitsOf(summary.summary->last), bitsOf(whole.file->points.back().frequency));
 }
+
+TEST(TouchstoneLexing, AWalkedNumberIsWhatTheRuleAndFromCharsSay) {
+  // A sweep's numbers are walked once (their extent, a bound on their size)
+  // and the frequency's value worked out from its digits where one rounding
+  // is exact: random tokens, short and of many digits, against the rule and
+  // std::from_chars, each followed by a line end as the walk needs.
+  std::mt19937 random(4242);
+  const std::string_view alphabet = "0123456789000999..+-eE";
+  for (int i = 0; i < 200000; ++i) {
+    std::string t(1 + random() % (i % 10 == 0 ? 40 : 12), ' ');
+    for (char& ch : t) ch = alphabet[random() % alphabet.size()];
+    if (i % 3 == 0) t = std::to_string(random() % 100000) + "." + std::to_string(random()) + "e-" + std::to_string(random() % 40);
+    const std::string line = t + "\n";
+    const auto rule = lexing_cases::numberByTheRule(t);
+    const formats::lexing::WalkedNumber w = formats::lexing::walkNumber(line.data());
+    int place = 0;
+    const char* end = formats::lexing::walkNumberText(line.data(), place);
+    // Where the rule reads the whole token, both walks end just after it;
+    // where it does not, neither reaches the line end with a number.
+    const bool walked = w.end == line.data() + t.size();
+    ASSERT_EQ(walked, end == line.data() + t.size()) << t;
+    if (!walked) {
+      ASSERT_FALSE(rule.has_value()) << t;
+      continue;
+    }
+    double v = 0;
+    const bool valued = formats::lexing::walkedValue(w, t, v);
+    // Refused by walkedValue only beyond single precision or below a
+    // double's range (the rule's 0), where the slow road words it.
+    if (!valued) {
+      ASSERT_TRUE(!rule || *rule == 0) << t;
+    } else {
+      ASSERT_TRUE(rule.has_value()) << t;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(*rule)) << t;
+      // The bound holds: the magnitude lies below 10^placeAbove.
+      if (v != 0) {
+        ASSERT_LT(std::log10(std::fabs(v)), place + 1e-9) << t;
+        ASSERT_LT(std::log10(std::fabs(v)), w.placeAbove() + 1e-9) << t;
+      }
+    }
+  }
+}
+
+TEST(TouchstoneLexing, QuickLinesReadAsEveryLineIsReadTheGeneralWay) {
+  // A sweep's lines walked quickly against every line read the general
+  // way: the same points to the bit, or the same refusal at the same line;
+  // and read as a sweep (the values taken later) and listed, the same.
+  const std::string head = "! sweep\n# Hz S MA R 50\n";
+  const std::string row = "1000000 0.95 -2.8e+01 5.2 169.7 8.3e-05 137.3 0.62 -14.7\n";
+  auto rowAt = [](int k, const std::string& tail) {
+    return std::to_string(1000000 + 1000 * k) + " " + tail;
+  };
+  const std::string tail = "0.95 -2.8e+01 5.2 169.7 8.3e-05 137.3 0.62 -14.7";
+  auto rows = [&](int n, const std::string& end = "\n") {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += rowAt(k, tail) + end;
+    return out;
+  };
+  const std::vector<std::string> files = {
+      head + rows(5),
+      head + rows(5, "\r\n"),
+      head + rows(5, "\r"),
+      head + rows(4) + rowAt(4, tail),                              // no end to the last line
+      head + rows(3) + "\x1a" + rows(2),                            // DOS's end of file
+      head + rows(3) + rowAt(3, "0.95\t-28 +5.2 169.7 .83e-4 137.3 6.2E-1 -14.7 ") + "\n",
+      head + rows(3) + rowAt(3, tail + " ! a remark") + "\n",
+      head + rows(3) + rowAt(3, "0.95 -2.8e+01 5.2 169.7") + "\n 8.3e-05 137.3 0.62 -14.7\n",
+      head + rows(3) + rowAt(3, tail + " 1") + "\n",                // ten numbers
+      head + rows(3) + rowAt(3, "0.95 -2.8e+01 5.2 169.7 8.3e-05 137.3 0.62") + "\n",
+      head + rows(3) + rowAt(3, "0.95 -2.8e+01 5.2 1.6.9 8.3e-05 137.3 0.62 -14.7") + "\n",
+      head + rows(3) + rowAt(3, "0.95 -2.8e+01 5.2 169.7 8.3e- 137.3 0.62 -14.7") + "\n",
+      head + rows(3) + rowAt(3, "0.95 -2.8e+01 5.2 169.7 8.3e-05 137.3 0.62 1e39") + "\n",
+      head + rows(3) + rowAt(3, "0.95 -2.8e+01 5.2 169.7 8.3e-05 137.3 0.62 1e37") + "\n",
+      head + rows(3) + rowAt(3, "1e-400 -2.8e+01 5.2 169.7 8.3e-05 137.3 0.62 -14.7") + "\n",
+      head + rows(3) + rowAt(3, "-0.95 -2.8e+01 5.2 169.7 8.3e-05 137.3 0.62 -14.7") + "\n",
+      head + rows(3) + rowAt(2, tail) + "\n",                       // a frequency given again
+      head + rows(3) + rowAt(1, tail) + "\n",                       // one going back
+      head + rows(3) + "1001000 1.2 0.5 30 0.4\n",                  // noise parameters
+      head + rows(3) + "-5 " + tail + "\n",
+      "# GHz S DB R 50\n" + rows(2) + "3000000 -3 10 790 20 -40 30 -1 40\n",
+      "# GHz S DB R 50\n" + rows(2) + "3000000 -3 10 771 20 -40 30 -1 40\n",
+      "# GHz S DB R 50\n" + rows(2) + "3000000 -3 10 120 20 -40 30 -1 40\n",
+      "# Hz S RI R 50\n" + rows(4),
+      "# Hz S RI R 50\n" + rows(2) + "3000000 2e38 2e38 0 0 0 0 0 0\n",
+      "# Hz S MA R 75\n" + rows(3),
+      "# Hz Y RI R 50\n" + rows(3),
+      "[Version] 2.0\n# Hz S MA R 50\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n"
+      "[Number of Frequencies] 3\n[Network Data]\n" + rows(3) + "[End]\n",
+      "[Version] 2.0\n# Hz S MA R 50\n[Number of Ports] 2\n[Number of Frequencies] 3\n[Network Data]\n" + rows(3),
+      "[Version] 2.0\n# Hz S MA R 50\n[Number of Ports] 2\n[Two-Port Data Order] 12_21\n[Matrix Format] Lower\n"
+      "[Number of Frequencies] 2\n[Network Data]\n1000000 0.9 10 0.1 20 0.8 30\n2000000 0.9 10 0.1 20 0.8 30\n",
+  };
+  for (const std::string& file : files) {
+    const auto quick = formats::readTouchstone(file);
+    const auto general = formats::lexing::readTouchstoneLineByLine(file);
+    ASSERT_EQ(quick.file.has_value(), general.file.has_value()) << file;
+    const auto sweep = formats::sweepTouchstone(file);
+    ASSERT_EQ(sweep.sweep.has_value(), general.file.has_value()) << file;
+    if (!general.file) {
+      EXPECT_EQ(formats::describe(quick.error), formats::describe(general.error)) << file;
+      EXPECT_EQ(formats::describe(sweep.error), formats::describe(general.error)) << file;
+      continue;
+    }
+    const auto& want = general.file->points;
+    ASSERT_EQ(quick.file->points.size(), want.size()) << file;
+    ASSERT_EQ(sweep.sweep->size(), want.size()) << file;
+    std::vector<std::size_t> all(want.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    const auto taken = sweep.sweep->points(all);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      expectSameBits(quick.file->points[i], want[i], i);
+      expectSameBits(taken[i], want[i], i);
+    }
+    const auto listed = formats::summariseTouchstone(file);
+    ASSERT_TRUE(listed.summary) << file;
+    EXPECT_EQ(listed.summary->points, want.size());
+    EXPECT_EQ(bitsOf(listed.summary->last), bitsOf(want.back().frequency));
+  }
+}
