@@ -436,11 +436,27 @@ class Reader {
     while (true) {
       while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
       if (rest.empty()) break;
-      const Number n = valuesWanted || (out.count == 0 && !pendingOpen_) ? takeNumber(rest, line.number)
-                                                                           : skipNumber(rest, line.number);
-      if (out.count < out.first.size()) out.first[out.count] = n;
+      const bool kept = out.count < out.first.size();
+      const Number n = (valuesWanted && kept) || (out.count == 0 && !pendingOpen_) ? takeNumber(rest, line.number)
+                       : valuesWanted                                               ? countedNumber(rest, line.number)
+                                                                                    : skipNumber(rest, line.number);
+      if (kept) out.first[out.count] = n;
       ++out.count;
     }
+  }
+
+  // A number beyond the nine kept of a line, which only counts (the line
+  // is refused for its count): checked as takeNumber checks it, but its
+  // value worked out only where it might lie beyond single precision (an
+  // exponent, or 38 digits and more), for the same refusal.
+  static Number countedNumber(std::string_view& rest, int line) {
+    const std::size_t length = numberLength(rest);
+    if (length != std::string_view::npos && length < 38 && rest.substr(0, length).find_first_of("eE") == std::string_view::npos) {
+      const std::string_view token = rest.substr(0, length);
+      rest.remove_prefix(length);
+      return {token, line, 0};
+    }
+    return takeNumber(rest, line);
   }
 
   // A line of a sweep as analysers write it, a frequency and its pairs and
