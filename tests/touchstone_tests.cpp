@@ -1242,6 +1242,7 @@ TEST(TouchstoneLexing, QuickLinesReadAsEveryLineIsReadTheGeneralWay) {
       head + rows(3) + rowAt(3, "0.95\t-28 +5.2 169.7 .83e-4 137.3 6.2E-1 -14.7 ") + "\n",
       head + rows(3) + rowAt(3, tail + " ! a remark") + "\n",
       head + rows(3) + rowAt(3, "0.95 -2.8e+01 5.2 169.7") + "\n 8.3e-05 137.3 0.62 -14.7\n",
+      head + rows(3) + rowAt(3, "0.95 -2.8e+01 5.2 169.7") + "\n# MHz\n 8.3e-05 137.3 0.62 -14.7\n" + rows(0),
       head + rows(3) + rowAt(3, tail + " 1") + "\n",                // ten numbers
       head + rows(3) + rowAt(3, "0.95 -2.8e+01 5.2 169.7 8.3e-05 137.3 0.62") + "\n",
       head + rows(3) + rowAt(3, "0.95 -2.8e+01 5.2 1.6.9 8.3e-05 137.3 0.62 -14.7") + "\n",

@@ -1057,9 +1057,9 @@ TouchstoneSweepRead sweepTouchstone(std::string_view bytes) {
 }
 
 // A frequency's values read again where the pass found them: its lines
-// from there, the numbers each read once (the comments and blank lines
-// among them passed over as before), and each pair worked out as
-// readTouchstone works it out. The pass checked all of them, so nothing
+// from there, the numbers each read once (the comments, blank lines and
+// later option lines among them passed over as before), and each pair
+// worked out as readTouchstone works it out. The pass checked all of them, so nothing
 // here can refuse.
 std::vector<FrequencyPoint> TouchstoneSweep::points(const std::vector<std::size_t>& chosen) const {
   std::vector<FrequencyPoint> out;
@@ -1077,6 +1077,9 @@ std::vector<FrequencyPoint> TouchstoneSweep::points(const std::vector<std::size_
     std::array<Number, kTwoPortNumbers> n{};
     std::size_t count = 0;
     for (Line line; count < layout_.numbers && lines.next(line);) {
+      // An option line after the first is passed over, as the pass did;
+      // no keyword comes within a frequency's numbers.
+      if (line.text.front() == '#') continue;
       for (std::string_view rest = line.text; count < layout_.numbers;) {
         while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
         if (rest.empty()) break;
