@@ -1,6 +1,6 @@
 #include "winrt/library.h"
 
-#include <set>
+#include <algorithm>
 
 namespace winrt {
 
@@ -14,6 +14,7 @@ class Reader {
 
   bool ok() const { return ok_; }
   std::size_t pos() const { return pos_; }
+  std::size_t left() const { return ok_ ? data_.size() - pos_ : 0; }
 
   bool need(std::size_t n) {
     if (!ok_ || n > data_.size() - pos_) ok_ = false;
@@ -114,6 +115,10 @@ std::optional<WindowRecord> readWindow(std::span<const std::uint8_t> data, std::
   w.workByte = r.u8();
   r.skip(3);
   if (!r.ok()) return std::nullopt;
+  // A line record takes 14 bytes at the least (a text line with no text):
+  // room is made at once for as many as the data can hold.
+  constexpr std::size_t kShortestLine = 14;
+  w.lines.reserve(std::min(lineCount, r.left() / kShortestLine));
   for (std::size_t i = 0; i < lineCount; ++i) {
     auto line = readLine(r);
     if (!line) return std::nullopt;
@@ -217,10 +222,11 @@ std::optional<std::vector<WindowRecord>> decodeWindowData(std::span<const std::u
   std::vector<WindowRecord> windows;
   if (data.empty()) return windows;
   // The chain ends at a next offset of 0; an offset seen before is a loop.
-  std::set<std::size_t> seen;
+  std::vector<bool> seen(data.size());
   std::size_t offset = 0;
   for (;;) {
-    if (offset >= data.size() || !seen.insert(offset).second) return std::nullopt;
+    if (offset >= data.size() || seen[offset]) return std::nullopt;
+    seen[offset] = true;
     std::uint16_t next = 0;
     auto w = readWindow(data, offset, next);
     if (!w) return std::nullopt;
