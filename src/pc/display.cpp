@@ -137,6 +137,27 @@ void Display::write(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (tap_) tap_->onWrite(row, col, ch);
 }
 
+void Display::writeRun(int row, int col, std::string_view chars, std::uint8_t attr) {
+  // A run wholly on the text screen that nothing taps is written in one
+  // pass (most of what the program shows).
+  if (tap_ == nullptr && wholeTextRow(row, col, chars.size())) {
+    bool changed = false;
+    Cell* cell = chars.empty() ? nullptr : &text_.at(row, col);
+    for (char ch : chars) {
+      const Cell now{static_cast<std::uint8_t>(ch), attr};
+      if (!(*cell == now)) {
+        *cell = now;
+        changed = true;
+      }
+      ++cell;
+    }
+    if (changed) touch();
+    return;
+  }
+  for (std::size_t i = 0; i < chars.size(); ++i)
+    write(row, col + static_cast<int>(i), static_cast<std::uint8_t>(chars[i]), attr);
+}
+
 void Display::noteNewline() {
   if (tap_) tap_->onNewline();
 }

@@ -62,15 +62,16 @@ void restoreCells(pc::Display& display, const SavedCells& saved) {
                     std::span(saved.cells).subspan(static_cast<std::size_t>(r) * width, width));
 }
 
-void drawWindow(pc::Display& display, const WindowRecord& w) {
+namespace {
+
+// The window's cells, in the order the runtime wrote them, each through
+// put(row, col, ch) (the window's own area only: the caller clips to the
+// screen) and blank(row, col, count) for the inner rows' blanks.
+template <class Put, class Blank>
+void paintWindow(const WindowRecord& w, Put&& put, Blank&& blank) {
   const BorderChars& b = borderChars(w.border);
   const int top = w.top, left = w.left, width = w.width, bottom = w.top + w.height;
   const int right = left + width - 1;
-  auto put = [&](int row, int col, std::uint8_t ch) {
-    // Only inside the window's own area; poke clips to the screen.
-    if (row >= top && row <= bottom && col >= left && col <= right) display.poke(row, col, ch, w.attr);
-  };
-  if (width < 1) return;
 
   // The frame.
   put(top, left, b[0]);
@@ -87,10 +88,8 @@ void drawWindow(pc::Display& display, const WindowRecord& w) {
   }
 
   // Inner rows blank, then the line records at their places.
-  if (right - left > 1) {
-    const std::vector<pc::Cell> blank(static_cast<std::size_t>(right - left - 1), pc::Cell{' ', w.attr});
-    for (int r = top + 1; r < bottom; ++r) display.pokeRow(r, left + 1, blank);
-  }
+  if (right - left > 1)
+    for (int r = top + 1; r < bottom; ++r) blank(r, left + 1, right - left - 1);
   const std::size_t style = w.border < kBorderStyles ? w.border : 0;
   for (const auto& line : w.lines) {
     if (line.row < 1 || line.row >= w.height) continue;
@@ -114,6 +113,43 @@ void drawWindow(pc::Display& display, const WindowRecord& w) {
   for (const auto& line : w.lines)
     if (line.isItem() && line.state != 0 && line.row >= 1 && line.row < w.height && width > 2)
       put(top + line.row, left + 1, kDisabledMark);
+}
+
+}  // namespace
+
+void drawWindow(pc::Display& display, const WindowRecord& w) {
+  if (w.width < 1) return;
+  const Area area = Area::of(w);
+  if (display.graphics()) {
+    // On a graphics screen a glyph drawn in a colour with bit 7 set is
+    // combined with the picture by exclusive-or, so every write counts:
+    // each goes to the screen as the runtime made it.
+    const int bottom = area.top + area.rows - 1, right = area.left + area.width - 1;
+    paintWindow(
+        w,
+        [&](int row, int col, std::uint8_t ch) {
+          if (row >= area.top && row <= bottom && col >= area.left && col <= right) display.poke(row, col, ch, w.attr);
+        },
+        [&](int row, int col, int count) {
+          for (int c = col; c < col + count; ++c) display.poke(row, c, ' ', w.attr);
+        });
+    return;
+  }
+  // On the text screen a cell holds what was written last: the window is
+  // made in cells of its own and goes to the screen a row at a time (every
+  // menu opens one, and cell by cell this was a tenth of a session).
+  const auto width = static_cast<std::size_t>(area.width);
+  std::vector<pc::Cell> cells(width * static_cast<std::size_t>(area.rows), pc::Cell{' ', w.attr});
+  const auto at = [&](int row, int col) {
+    return static_cast<std::size_t>(row - area.top) * width + static_cast<std::size_t>(col - area.left);
+  };
+  paintWindow(
+      w, [&](int row, int col, std::uint8_t ch) { cells[at(row, col)].ch = ch; },
+      [&](int row, int col, int count) {
+        std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(at(row, col)), count, pc::Cell{' ', w.attr});
+      });
+  for (int r = 0; r < area.rows; ++r)
+    display.pokeRow(area.top + r, area.left, std::span(cells).subspan(static_cast<std::size_t>(r) * width, width));
 }
 
 std::uint8_t barAttribute(std::uint8_t attr) {
