@@ -180,10 +180,14 @@ void drawBar(pc::Display& display, const WindowRecord& w, std::size_t index, boo
     }
   }
   const std::uint8_t attr = on ? barAttribute(w.attr) : w.attr;
-  for (int col = std::max(from, 1); col <= std::min(to, innerLast); ++col) {
-    const int r = row, c = w.left + col;
-    display.poke(r, c, display.charAt(r, c), attr);
-  }
+  // The characters stay; only their colour changes, read and written back
+  // a row's piece at a time.
+  const int first = std::max(from, 1), last = std::min(to, innerLast);
+  if (first > last) return;
+  std::vector<pc::Cell> cells(static_cast<std::size_t>(last - first + 1));
+  display.cellsAt(row, w.left + first, cells);
+  for (auto& cell : cells) cell.attr = attr;
+  display.pokeRow(row, w.left + first, cells);
 }
 
 std::uint8_t hotKeyOf(std::string_view text) {
