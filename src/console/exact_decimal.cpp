@@ -4,11 +4,19 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace console {
 
 namespace {
+
+// "00" to "99".
+constexpr std::array<std::array<char, 2>, 100> kPairs = [] {
+  std::array<std::array<char, 2>, 100> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
+  return t;
+}();
 
 // A natural number in base 10^9, least significant limb first, so that its
 // decimal digits are read straight off the limbs. m * 5^149 (the smallest
@@ -35,9 +43,11 @@ class DecimalNatural {
   std::string digits() const {
     std::string out = std::to_string(limbs_[size_ - 1]);
     for (int i = size_ - 2; i >= 0; --i) {
+      // Nine digits, two at a time.
       char group[9];
       std::uint32_t limb = limbs_[i];
-      for (int d = 8; d >= 0; --d, limb /= 10) group[d] = static_cast<char>('0' + limb % 10);
+      for (int d = 7; d >= 1; d -= 2, limb /= 100) std::memcpy(group + d, kPairs[limb % 100].data(), 2);
+      group[0] = static_cast<char>('0' + limb);
       out.append(group, sizeof group);
     }
     return out;
@@ -49,11 +59,13 @@ class DecimalNatural {
   int size_ = 0;
 };
 
-constexpr std::uint32_t powerOfFive(int k) {
-  std::uint32_t p = 1;
-  for (int i = 0; i < k; ++i) p *= 5;
+// 5^0 to 5^13.
+constexpr std::array<std::uint32_t, 14> kPowersOfFive = [] {
+  std::array<std::uint32_t, 14> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 5;
   return p;
-}
+}();
 
 }  // namespace
 
@@ -70,9 +82,10 @@ ExactDecimal exactDecimal(float v) {
     e = biased - 150;
   }
   // Halving m as far as it goes keeps the numbers small.
-  while ((m & 1) == 0 && e < 0) {
-    m >>= 1;
-    ++e;
+  if (e < 0) {
+    const int halvings = std::min(std::countr_zero(m), -e);
+    m >>= halvings;
+    e += halvings;
   }
 
   // n = m * 2^e for e >= 0; for e < 0, n = m * 5^-e, read with -e decimals.
@@ -80,7 +93,7 @@ ExactDecimal exactDecimal(float v) {
   // 1220703125.
   DecimalNatural n(m);
   for (int left = e; left > 0; left -= 31) n.multiply(std::uint32_t{1} << std::min(left, 31));
-  for (int left = -e; left > 0; left -= 13) n.multiply(powerOfFive(std::min(left, 13)));
+  for (int left = -e; left > 0; left -= 13) n.multiply(kPowersOfFive[static_cast<std::size_t>(std::min(left, 13))]);
   const int decimals = std::max(-e, 0);
 
   ExactDecimal d;
