@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace console {
@@ -101,6 +103,72 @@ ExactDecimal exactDecimal(float v) {
   d.firstExponent = static_cast<int>(d.digits.size()) - 1 - decimals;
   while (d.digits.back() == '0') d.digits.pop_back();
   return d;
+}
+
+namespace {
+
+using Wide = unsigned __int128;
+
+// 10^0 to 10^31.
+constexpr std::array<Wide, 32> kPowersOfTen = [] {
+  std::array<Wide, 32> p{};
+  p[0] = 1;
+  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
+// The integer part of m * 2^e * 10^k, where 128 bits hold the working.
+std::optional<std::uint64_t> scaledDown(std::uint32_t m, int e, int k) {
+  if (k >= 0) {
+    // m * 5^k * 2^(e + k): 5^27 and m below 2^24 stay below 2^87.
+    if (k > 27) return std::nullopt;
+    Wide n = Wide{m};
+    for (int left = k; left > 0; left -= 13) n *= kPowersOfFive[static_cast<std::size_t>(std::min(left, 13))];
+    const int shift = e + k;
+    if (shift >= 0) return shift > 40 ? std::nullopt : std::optional<std::uint64_t>(static_cast<std::uint64_t>(n << shift));
+    return -shift >= 128 ? 0 : static_cast<std::uint64_t>(n >> -shift);
+  }
+  // k < 0 only for values of 10^8 and more, where e > 0: m * 2^e below
+  // 2^127, divided by 10^-k.
+  if (e < 0 || e > 103 || -k >= static_cast<int>(kPowersOfTen.size())) return std::nullopt;
+  return static_cast<std::uint64_t>((Wide{m} << e) / kPowersOfTen[static_cast<std::size_t>(-k)]);
+}
+
+}  // namespace
+
+std::optional<ExactDecimal> sevenDigits(float v) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(v);
+  const int biased = static_cast<int>((bits >> 23) & 0xFF);
+  std::uint32_t m = bits & 0x7FFFFF;
+  int e = -149;
+  if (biased == 0xFF || (biased == 0 && m == 0)) return std::nullopt;
+  if (biased != 0) {
+    m |= 0x800000;
+    e = biased - 150;
+  }
+  // |v| lies in [2^top, 2^(top + 1)): a first guess at F, put right below.
+  const int top = e + 31 - std::countl_zero(m);
+  int first = static_cast<int>(std::floor(top * 0.30102999566398120));
+  std::uint64_t eight = 0;
+  for (int tries = 0;; ++tries) {
+    if (tries == 3) return std::nullopt;
+    const auto q = scaledDown(m, e, 7 - first);
+    if (!q) return std::nullopt;
+    eight = *q;
+    if (eight >= 100'000'000) {
+      ++first;
+    } else if (eight < 10'000'000) {
+      --first;
+    } else {
+      break;
+    }
+  }
+  std::uint64_t seven = eight / 10 + (eight % 10 >= 5 ? 1 : 0);
+  if (seven == 10'000'000) {  // 9999999 and a half and more: 1000000, a power of ten up
+    seven = 1'000'000;
+    ++first;
+  }
+  return ExactDecimal{std::to_string(seven), first};
 }
 
 }  // namespace console

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "console/exact_decimal.h"
 
@@ -76,34 +78,36 @@ std::string exponentField(float v, int before, int after) {
 
 std::string freeFormat(Single value) {
   const float v = value.value();
-  const std::string sign = v < 0 ? "-" : " ";
   if (v == 0.0f) return " 0";
-  ExactDecimal d = roundHalfUp(exactDecimal(v), 7);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  const int n = static_cast<int>(d.digits.size());
+  // Seven digits from the leading eight where they fit 128 bits (every
+  // number a design shows), else from every digit.
+  auto seven = sevenDigits(v);
+  const ExactDecimal d = seven ? std::move(*seven) : roundHalfUp(exactDecimal(v), 7);
+  const std::string_view digits(d.digits.data(), d.digits.find_last_not_of('0') + 1);
+  const int n = static_cast<int>(digits.size());
   const int e = d.firstExponent - (n - 1);  // power of ten of the last digit
-  std::string out = sign;
+  std::string out(1, v < 0 ? '-' : ' ');
   if (std::abs(e) > 7 || n + e > 7) {
-    out += d.digits[0];
+    out += digits[0];
     if (n > 1) {
       out += '.';
-      out += d.digits.substr(1);
+      out += digits.substr(1);
     }
     out += 'E';
     out += twoDigitExponent(n + e - 1);
   } else if (n + e > 0) {
     if (e >= 0) {
-      out += d.digits;
+      out += digits;
       out.append(static_cast<std::size_t>(e), '0');
     } else {
-      out += d.digits.substr(0, static_cast<std::size_t>(n + e));
+      out += digits.substr(0, static_cast<std::size_t>(n + e));
       out += '.';
-      out += d.digits.substr(static_cast<std::size_t>(n + e));
+      out += digits.substr(static_cast<std::size_t>(n + e));
     }
   } else {
     out += '.';
     out.append(static_cast<std::size_t>(-(n + e)), '0');
-    out += d.digits;
+    out += digits;
   }
   return out;
 }

@@ -93,7 +93,8 @@ void LineOutput::text(std::string_view s) {
 }
 
 void LineOutput::number(Single v) {
-  const std::string s = freeFormat(v) + " ";
+  std::string s = freeFormat(v);
+  s += ' ';
   fit(s.size());
   raw(s);
 }

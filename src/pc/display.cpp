@@ -158,12 +158,7 @@ void Display::writeRun(int row, int col, std::string_view chars, std::uint8_t at
   // is only its place in the grid.
   if (tap_ == nullptr && graphics() && !gfx_.pixelsKept() && row >= 0 && row < gfx_.rows() && col >= 0 &&
       chars.size() <= static_cast<std::size_t>(kScreenCols - col)) {
-    bool changed = false;
-    for (std::size_t i = 0; i < chars.size(); ++i)
-      changed = gfx_.drawChar(row, col + static_cast<int>(i), static_cast<std::uint8_t>(chars[i]), attr & 15, 0,
-                              (attr & 0x80) != 0) ||
-                changed;
-    if (changed) touch();
+    if (gfx_.placeChars(row, col, chars)) touch();
     return;
   }
   for (std::size_t i = 0; i < chars.size(); ++i)
