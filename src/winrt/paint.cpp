@@ -143,11 +143,10 @@ void drawWindow(pc::Display& display, const WindowRecord& w) {
   const auto at = [&](int row, int col) {
     return static_cast<std::size_t>(row - area.top) * width + static_cast<std::size_t>(col - area.left);
   };
+  // The cells start blank in the window's colour, and the inner rows'
+  // blanks come before anything is written inside: they are there already.
   paintWindow(
-      w, [&](int row, int col, std::uint8_t ch) { cells[at(row, col)].ch = ch; },
-      [&](int row, int col, int count) {
-        std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(at(row, col)), count, pc::Cell{' ', w.attr});
-      });
+      w, [&](int row, int col, std::uint8_t ch) { cells[at(row, col)].ch = ch; }, [](int, int, int) {});
   for (int r = 0; r < area.rows; ++r)
     display.pokeRow(area.top + r, area.left, std::span(cells).subspan(static_cast<std::size_t>(r) * width, width));
 }
