@@ -107,6 +107,7 @@ SECTIONS
     *(.text._ZN5winrt11WindowStack8closeAllEv)
     *(.text._ZN5winrt11WindowStack8closeTopEv)
     *(.text._ZN5winrt11WindowStack8endModesEv)
+    *(.text._ZN5winrt11bsdChecksumESt4spanIKhLm18446744073709551615EE)
     *(.text._ZN5winrt11findLibraryERKN2pc4DiskERKSt6vectorINSt10filesystem7__cxx114pathESaIS7_EERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE)
     *(.text._ZN5winrt11readLibraryERKNS_12FoundLibraryE)
     *(.text._ZN5winrt12_GLOBAL__N_16Reader5bytesEm)

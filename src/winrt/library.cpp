@@ -197,10 +197,19 @@ std::string paddedName(std::string_view name) {
 
 std::uint16_t bsdChecksum(std::span<const std::uint8_t> bytes) {
   std::uint16_t sum = 0;
-  for (std::uint8_t b : bytes) {
+  const auto step = [&sum](std::uint8_t b) {
     sum = static_cast<std::uint16_t>((sum >> 1) | ((sum & 1) << 15));
     sum = static_cast<std::uint16_t>(sum + b);
+  };
+  // Four bytes a round: the whole library is summed at every load.
+  std::size_t i = 0;
+  for (; i + 4 <= bytes.size(); i += 4) {
+    step(bytes[i]);
+    step(bytes[i + 1]);
+    step(bytes[i + 2]);
+    step(bytes[i + 3]);
   }
+  for (; i < bytes.size(); ++i) step(bytes[i]);
   return sum;
 }
 
