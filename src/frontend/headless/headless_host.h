@@ -13,8 +13,8 @@
 // made) ends the run with OutputFailed, never silently.
 //
 // A batch run is mostly start-up, and the first C++ stream a process makes
-// sets up the standard library's locale (some thirty facets, a fifth of
-// the page faults of a whole design session): so the script is read
+// sets up the standard library's locale (some thirty facets, fifty
+// thousand instructions and ten page faults): so the script is read
 // through a file descriptor, and the transcript's and the screens' streams
 // are made only when they are asked for.
 #pragma once
