@@ -66,9 +66,10 @@ namespace {
 
 // The window's cells, in the order the runtime wrote them, each through
 // put(row, col, ch) (the window's own area only: the caller clips to the
-// screen) and blank(row, col, count) for the inner rows' blanks.
-template <class Put, class Blank>
-void paintWindow(const WindowRecord& w, Put&& put, Blank&& blank) {
+// screen), blank(row, col, count) for the inner rows' blanks and
+// text(row, col, chars) for a line's characters inside the window.
+template <class Put, class Blank, class Text>
+void paintWindow(const WindowRecord& w, Put&& put, Blank&& blank, Text&& text) {
   const BorderChars& b = borderChars(w.border);
   const int top = w.top, left = w.left, width = w.width, bottom = w.top + w.height;
   const int right = left + width - 1;
@@ -95,12 +96,13 @@ void paintWindow(const WindowRecord& w, Put&& put, Blank&& blank) {
     if (line.row < 1 || line.row >= w.height) continue;
     const int row = top + line.row;
     const int innerLast = width - 2;  // last inner column, window-relative
-    for (std::size_t i = 0; i < line.text.size(); ++i) {
-      const int col = line.col + static_cast<int>(i);
-      if (col < 1 || col > innerLast) continue;
-      put(row, left + col, static_cast<std::uint8_t>(line.text[i]));
-    }
     if (line.text.empty()) continue;
+    // The characters whose columns lie from 1 to innerLast.
+    const int from = std::max(1, static_cast<int>(line.col));
+    const int to = std::min(innerLast, line.col + static_cast<int>(line.text.size()) - 1);
+    if (from <= to)
+      text(row, left + from,
+           std::string_view(line.text).substr(static_cast<std::size_t>(from - line.col), static_cast<std::size_t>(to - from + 1)));
     // A rule line that starts at the left border or ends at the right one
     // joins it with a tee.
     const auto first = static_cast<std::uint8_t>(line.text.front());
@@ -132,6 +134,9 @@ void drawWindow(pc::Display& display, const WindowRecord& w) {
         },
         [&](int row, int col, int count) {
           for (int c = col; c < col + count; ++c) display.poke(row, c, ' ', w.attr);
+        },
+        [&](int row, int col, std::string_view chars) {
+          for (char ch : chars) display.poke(row, col++, static_cast<std::uint8_t>(ch), w.attr);
         });
     return;
   }
@@ -146,7 +151,11 @@ void drawWindow(pc::Display& display, const WindowRecord& w) {
   // The cells start blank in the window's colour, and the inner rows'
   // blanks come before anything is written inside: they are there already.
   paintWindow(
-      w, [&](int row, int col, std::uint8_t ch) { cells[at(row, col)].ch = ch; }, [](int, int, int) {});
+      w, [&](int row, int col, std::uint8_t ch) { cells[at(row, col)].ch = ch; }, [](int, int, int) {},
+      [&](int row, int col, std::string_view chars) {
+        pc::Cell* cell = &cells[at(row, col)];
+        for (char ch : chars) (cell++)->ch = static_cast<std::uint8_t>(ch);
+      });
   for (int r = 0; r < area.rows; ++r)
     display.pokeRow(area.top + r, area.left, std::span(cells).subspan(static_cast<std::size_t>(r) * width, width));
 }
