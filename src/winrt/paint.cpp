@@ -49,7 +49,20 @@ const BorderChars& borderChars(std::uint8_t style) { return kBorders[style < kBo
 
 SavedCells saveCells(const pc::Display& display, const Area& area) {
   const auto width = static_cast<std::size_t>(std::max(0, area.width));
-  SavedCells saved{area, std::vector<pc::Cell>(width * static_cast<std::size_t>(std::max(0, area.rows)))};
+  const auto rows = static_cast<std::size_t>(std::max(0, area.rows));
+  // An area wholly on the text screen (every menu's) is copied row by row
+  // from video memory, with no cells made blank first.
+  if (!display.graphics() && area.top >= 0 && area.left >= 0 && area.top + area.rows <= pc::TextScreen::kRows &&
+      area.left + area.width <= pc::TextScreen::kCols) {
+    SavedCells saved{area, {}};
+    saved.cells.reserve(width * rows);
+    for (int r = 0; r < area.rows; ++r) {
+      const pc::Cell* row = &display.text().at(area.top + r, area.left);
+      saved.cells.insert(saved.cells.end(), row, row + width);
+    }
+    return saved;
+  }
+  SavedCells saved{area, std::vector<pc::Cell>(width * rows)};
   for (int r = 0; r < area.rows; ++r)
     display.cellsAt(area.top + r, area.left, std::span(saved.cells).subspan(static_cast<std::size_t>(r) * width, width));
   return saved;
@@ -144,7 +157,10 @@ void drawWindow(pc::Display& display, const WindowRecord& w) {
   // made in cells of its own and goes to the screen a row at a time (every
   // menu opens one, and cell by cell this was a tenth of a session).
   const auto width = static_cast<std::size_t>(area.width);
-  std::vector<pc::Cell> cells(width * static_cast<std::size_t>(area.rows), pc::Cell{' ', w.attr});
+  const std::vector<pc::Cell> blankRow(width, pc::Cell{' ', w.attr});
+  std::vector<pc::Cell> cells;
+  cells.reserve(width * static_cast<std::size_t>(area.rows));
+  for (int r = 0; r < area.rows; ++r) cells.insert(cells.end(), blankRow.begin(), blankRow.end());
   const auto at = [&](int row, int col) {
     return static_cast<std::size_t>(row - area.top) * width + static_cast<std::size_t>(col - area.left);
   };
