@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -57,20 +58,22 @@ std::variant<FoundLibrary, LoadFailure> findLibrary(const pc::Disk& disk, const 
 std::variant<DecodedFile, LoadFailure> readLibrary(const FoundLibrary& file) {
   // Read straight into the buffer, with no C++ stream: the first stream a
   // process makes sets up the standard library's locale, which a headless
-  // run, mostly start-up, would pay for nothing else.
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size));
+  // run, mostly start-up, would pay for nothing else. The buffer is not
+  // cleared first: the read fills it, or the library is refused.
+  const auto size = static_cast<std::size_t>(file.size);
+  const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
   const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LoadFailure::ReadError;
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    const ssize_t n = ::read(fd, bytes.get() + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  if (done != bytes.size()) return LoadFailure::ReadError;
-  return decodeLibraryFile(bytes);
+  if (done != size) return LoadFailure::ReadError;
+  return decodeLibraryFile(std::span<const std::uint8_t>(bytes.get(), size));
 }
 
 }  // namespace winrt
