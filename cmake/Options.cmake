@@ -20,6 +20,12 @@ if(EMSCRIPTEN)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
+# Every function in a section of its own, so that the program's link can
+# lay the code of a session together and leave out what nothing calls
+# (src/frontend/CMakeLists.txt).
+if(NOT EMSCRIPTEN)
+  add_compile_options(-ffunction-sections)
+endif()
 
 # The sanitized build is for finding faults, not for speed: -O1 and line
 # tables build it in well under half the time of -O2 with full debug

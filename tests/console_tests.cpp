@@ -86,8 +86,8 @@ TEST(ExactDecimal, AgreesWithTheCLibraryAtEveryExponent) {
 
 TEST(FreeFormat, SevenDigitsAreTheExactValueRoundedHalfUp) {
   // The C library's exact digits, rounded half up to seven here, beside
-  // sevenDigits: at every exponent field, the quick road's range (10^-6 up
-  // to 10^7) and beyond, and at the ties a single can hold.
+  // sevenDigits: at every exponent field, and at the ties a single can
+  // hold. It works them out for every single from about 1e-20 up to 2^127.
   auto expected = [](float v) {
     console::ExactDecimal d = printedExpansion(v);
     if (d.digits.size() <= 7) return console::ExactDecimal{d.digits + std::string(7 - d.digits.size(), '0'),
@@ -117,9 +117,14 @@ TEST(FreeFormat, SevenDigitsAreTheExactValueRoundedHalfUp) {
   }
   for (const float v : values) {
     for (const float signed_ : {v, -v}) {
-      const console::ExactDecimal got = console::sevenDigits(signed_), want = expected(signed_);
-      ASSERT_EQ(got.digits, want.digits) << signed_;
-      ASSERT_EQ(got.firstExponent, want.firstExponent) << signed_;
+      const auto got = console::sevenDigits(signed_);
+      if (std::fabs(signed_) >= 1e-19f && std::fabs(signed_) < 0x1p127f) {
+        ASSERT_TRUE(got.has_value()) << signed_;
+      }
+      if (!got) continue;
+      const console::ExactDecimal want = expected(signed_);
+      ASSERT_EQ(got->digits, want.digits) << signed_;
+      ASSERT_EQ(got->firstExponent, want.firstExponent) << signed_;
     }
   }
 }

@@ -51,6 +51,27 @@ void ScreenOut::emit(std::uint8_t ch) {
   }
 }
 
+// A run of characters a line's piece at a time: the same characters
+// written to the same cells as emit() writes them, with the cursor moved
+// once for the piece (most of what the program shows goes through here).
+void ScreenOut::emitRun(std::string_view s) {
+  const std::uint8_t attr = textAttribute(display_);
+  while (!s.empty()) {
+    if (pendingWrap_) newline();
+    const int row = display_.cursorRow(), col = display_.cursorCol();
+    const auto piece = std::min(s.size(), static_cast<std::size_t>(std::max(kWidth - col, 1)));
+    display_.writeRun(row, col, s.substr(0, piece), attr);
+    const int end = col + static_cast<int>(piece);
+    if (end >= kWidth) {
+      display_.setCursor(row, end - 1);
+      pendingWrap_ = true;
+    } else {
+      display_.setCursor(row, end);
+    }
+    s.remove_prefix(piece);
+  }
+}
+
 void ScreenOut::backspace() {
   int row = display_.cursorRow(), col = display_.cursorCol();
   if (pendingWrap_) {
@@ -70,6 +91,15 @@ void ScreenOut::backspace() {
 void PrinterOut::emit(std::uint8_t ch) {
   if (static_cast<int>(line_.size()) >= kWidth) newline();
   line_ += static_cast<char>(ch);
+}
+
+void PrinterOut::emitRun(std::string_view s) {
+  while (!s.empty()) {
+    if (static_cast<int>(line_.size()) >= kWidth) newline();
+    const auto piece = std::min(s.size(), static_cast<std::size_t>(kWidth) - line_.size());
+    line_.append(s.substr(0, piece));
+    s.remove_prefix(piece);
+  }
 }
 
 void PrinterOut::newline() {

@@ -32,6 +32,7 @@ class ScreenOut final : public LineOutput {
 
  protected:
   void emit(std::uint8_t ch) override;
+  void emitRun(std::string_view s) override;
 
  private:
   int scrollBottom() const { return display_.rows() - 2; }
@@ -52,6 +53,7 @@ class PrinterOut final : public LineOutput {
 
  protected:
   void emit(std::uint8_t ch) override;
+  void emitRun(std::string_view s) override;
 
  private:
   pc::Printer& printer_;

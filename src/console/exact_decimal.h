@@ -9,6 +9,7 @@
 // the smallest normal one.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace console {
@@ -20,5 +21,13 @@ struct ExactDecimal {
 
 // |v| for a finite v other than zero.
 ExactDecimal exactDecimal(float v);
+
+// The first seven significant digits of |v| rounded half up at the eighth,
+// trailing zeros kept: what rounding exactDecimal(v) half up to seven
+// digits gives. Rounding half up looks at the eighth digit alone, so only
+// the first eight are worked out: the integer part of |v| * 10^(7 - F),
+// F the power of ten of its first digit, held in 128 bits for every |v|
+// from about 1e-20 up to 2^127. Outside that, nullopt: take every digit.
+std::optional<ExactDecimal> sevenDigits(float v);
 
 }  // namespace console

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "console/exact_decimal.h"
 
@@ -74,66 +76,38 @@ std::string exponentField(float v, int before, int after) {
 
 }  // namespace
 
-// roundHalfUp(exactDecimal(v), 7), worked out in double precision where
-// that is exact: |v| = m 2^e with m below 2^24, so |v| 10^k = m 5^k 2^(e+k)
-// needs no more than 24 + 28 bits for k up to 12, which a double holds;
-// scaled to seven digits before the point (10^6 up to 10^7), the half added
-// and the fraction dropped are exact as well. So for |v| from 10^-6 up to
-// 10^7, which is nearly every number the program prints, the digits come
-// without the exact expansion, and are the same.
-ExactDecimal sevenDigits(float v) {
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-  const double a = std::fabs(static_cast<double>(v));
-  int first = static_cast<int>(std::floor(std::log10(a)));  // the first digit's power, perhaps one off
-  for (int tries = 0; tries < 2; ++tries) {
-    const int k = 6 - first;
-    if (k < 0 || k > 12) break;
-    const double scaled = a * kPowers[k];
-    if (scaled < 1e6) {
-      --first;
-      continue;
-    }
-    if (scaled >= 1e7) {
-      ++first;
-      continue;
-    }
-    const auto rounded = static_cast<long>(std::floor(scaled + 0.5));
-    if (rounded == 10'000'000) return {"1000000", first + 1};
-    return {std::to_string(rounded), first};
-  }
-  return roundHalfUp(exactDecimal(v), 7);
-}
-
 std::string freeFormat(Single value) {
   const float v = value.value();
-  const std::string sign = v < 0 ? "-" : " ";
   if (v == 0.0f) return " 0";
-  ExactDecimal d = sevenDigits(v);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  const int n = static_cast<int>(d.digits.size());
+  // Seven digits from the leading eight where they fit 128 bits (every
+  // number a design shows), else from every digit.
+  auto seven = sevenDigits(v);
+  const ExactDecimal d = seven ? std::move(*seven) : roundHalfUp(exactDecimal(v), 7);
+  const std::string_view digits(d.digits.data(), d.digits.find_last_not_of('0') + 1);
+  const int n = static_cast<int>(digits.size());
   const int e = d.firstExponent - (n - 1);  // power of ten of the last digit
-  std::string out = sign;
+  std::string out(1, v < 0 ? '-' : ' ');
   if (std::abs(e) > 7 || n + e > 7) {
-    out += d.digits[0];
+    out += digits[0];
     if (n > 1) {
       out += '.';
-      out += d.digits.substr(1);
+      out += digits.substr(1);
     }
     out += 'E';
     out += twoDigitExponent(n + e - 1);
   } else if (n + e > 0) {
     if (e >= 0) {
-      out += d.digits;
+      out += digits;
       out.append(static_cast<std::size_t>(e), '0');
     } else {
-      out += d.digits.substr(0, static_cast<std::size_t>(n + e));
+      out += digits.substr(0, static_cast<std::size_t>(n + e));
       out += '.';
-      out += d.digits.substr(static_cast<std::size_t>(n + e));
+      out += digits.substr(static_cast<std::size_t>(n + e));
     }
   } else {
     out += '.';
     out.append(static_cast<std::size_t>(-(n + e)), '0');
-    out += d.digits;
+    out += digits;
   }
   return out;
 }

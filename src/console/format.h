@@ -15,17 +15,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/exact_decimal.h"
 #include "core/single.h"
 
 namespace console {
 
 using core::Single;
-
-// |v| (finite, not zero) rounded half up to seven significant digits, from
-// its exact value, as free format prints it: exactly seven digits (zeros
-// at the end kept) and the power of ten of the first.
-ExactDecimal sevenDigits(float v);
 
 // Free format without the trailing space that PRINT adds: " 50", "-2.5",
 // " .55", " 1.234568E+07". This is also the number-to-text rule.

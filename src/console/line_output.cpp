@@ -85,9 +85,7 @@ void LineOutput::fit(std::size_t length) {
   if (position() > 1 && position() - 1 + static_cast<int>(length) > kWidth) newline();
 }
 
-void LineOutput::raw(std::string_view s) {
-  for (char c : s) emit(static_cast<std::uint8_t>(c));
-}
+void LineOutput::raw(std::string_view s) { emitRun(s); }
 
 void LineOutput::text(std::string_view s) {
   fit(s.size());
@@ -95,7 +93,8 @@ void LineOutput::text(std::string_view s) {
 }
 
 void LineOutput::number(Single v) {
-  const std::string s = freeFormat(v) + " ";
+  std::string s = freeFormat(v);
+  s += ' ';
   fit(s.size());
   raw(s);
 }

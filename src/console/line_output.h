@@ -89,6 +89,11 @@ class LineOutput {
  protected:
   // Writes one character at the print position, wrapping at the line end.
   virtual void emit(std::uint8_t ch) = 0;
+  // Writes characters at the print position as emit() writes them one by
+  // one; an output may take them a run at a time.
+  virtual void emitRun(std::string_view s) {
+    for (char c : s) emit(static_cast<std::uint8_t>(c));
+  }
 
  private:
   void fit(std::size_t length);

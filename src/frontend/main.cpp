@@ -1,15 +1,16 @@
 // designer: the command line, the virtual PC and the frontend that shows it.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,32 @@
 #include "winrt/runtime.h"
 
 namespace {
+
+// Standard output and error are written through the C library's streams,
+// as std::cout and std::cerr write them (each in step with it), but
+// without naming those: a program that names them sets up every standard
+// stream and the locale at start, for every run, and a batch run is
+// mostly start-up.
+void say(std::string_view text, std::FILE* to = stderr) { std::fwrite(text.data(), 1, text.size(), to); }
+
+// A C++ stream onto one of the C library's, for what takes one (the survey).
+class StdioBuffer final : public std::streambuf {
+ public:
+  explicit StdioBuffer(std::FILE* to) : to_(to) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    return std::fputc(c, to_) == EOF ? traits_type::eof() : c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), to_));
+  }
+  int sync() override { return std::fflush(to_) == 0 ? 0 : -1; }
+
+ private:
+  std::FILE* to_;
+};
 
 int runProgram(pc::Machine& machine, program::ProgramOptions options = {}) {
   program::Program prog(machine, std::move(options));
@@ -52,43 +79,46 @@ std::string unreadableKeyScript(const std::string& name) {
 }
 
 int runHeadless(const frontend::Options& opts, pc::Machine& machine, program::ProgramOptions po) {
-  std::ifstream file;
-  std::istream* keys = &std::cin;
-  std::istringstream none;
-  if (opts.keys.empty()) {
-    keys = &none;
-  } else {
+  struct KeyFile {
+    int fd = -1;
+    ~KeyFile() {
+      if (fd > STDIN_FILENO) ::close(fd);
+    }
+  } file;
+  frontend::KeyLines keys = [](std::string&) { return false; };  // no script: no keys
+  std::optional<frontend::KeyFileLines> lines;
+  if (!opts.keys.empty()) {
     std::string why = unreadableKeyScript(opts.keys);
-    if (why.empty() && opts.keys != "-") {
-      file.open(opts.keys);
-      if (!file) why = std::strerror(errno);
-      keys = &file;
+    if (why.empty()) {
+      file.fd = opts.keys == "-" ? STDIN_FILENO : ::open(opts.keys.c_str(), O_RDONLY | O_CLOEXEC);
+      if (file.fd < 0) why = std::strerror(errno);
     }
     if (!why.empty()) {
-      std::cerr << "designer: cannot read key script " << opts.keys << ": " << why << "\n";
+      say("designer: cannot read key script " + opts.keys + ": " + why + "\n");
       return kBadUse;
     }
+    keys = std::ref(lines.emplace(file.fd));
   }
   // Without a folder for pictures nothing of this run ever shows a pixel (the
   // screens and the transcript are the character grid), so none is drawn:
   // a batch run over many devices is spared the cost of the pictures.
   machine.display.graphicsScreen().setPixelsKept(!opts.pngDir.empty());
   try {
-    frontend::HeadlessHost host(machine, *keys, {opts.transcript, opts.screens, opts.pngDir});
+    frontend::HeadlessHost host(machine, std::move(keys), {opts.transcript, opts.screens, opts.pngDir});
     po.titlePauseMs = 0;
-    po.log = [](const std::string& what) { std::cerr << "designer: run-time failure: " << what << "\n"; };
+    po.log = [](const std::string& what) { say("designer: run-time failure: " + what + "\n"); };
     const auto end = frontend::runWithHost(machine, host, [&] { return runProgram(machine, po); });
     host.finish();
     return end.inputEnded == pc::InputEnded::Reason::ScriptEnd ? kScriptRanOut : end.status;
   } catch (const frontend::OutputFailed& e) {
-    std::cerr << "designer: " << e.what() << "\n";
+    say(std::string("designer: ") + e.what() + "\n");
     return kOutputFailed;
   }
 }
 
 int runTty(pc::Machine& machine, const program::ProgramOptions& po) {
   if (!frontend::TtyHost::available()) {
-    std::cerr << "designer: standard input and output are not a terminal; use --headless for scripted runs\n";
+    say("designer: standard input and output are not a terminal; use --headless for scripted runs\n");
     return 2;
   }
   frontend::TtyHost host(machine);
@@ -126,7 +156,7 @@ int runInteractive(const frontend::Options& opts, pc::Machine& machine, const pr
   }
 #else
   if (opts.frontend == frontend::FrontendKind::Sdl) {
-    std::cerr << "designer: this build has no window frontend (it was built without SDL2)\n";
+    say("designer: this build has no window frontend (it was built without SDL2)\n");
     return 2;
   }
 #endif
@@ -141,26 +171,28 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "survey") {
     const auto survey = frontend::parseSurveyOptions(std::vector<std::string>(argv + 2, argv + argc), error);
     if (!survey) {
-      std::cerr << "designer: " << error << "\n" << frontend::usageText();
+      say("designer: " + error + "\n" + frontend::usageText());
       return frontend::kSurveyBadUse;
     }
     if (survey->help) {
-      std::cout << frontend::helpText();
+      say(frontend::helpText(), stdout);
       return 0;
     }
-    return frontend::runSurvey(*survey, std::cout, std::cerr);
+    StdioBuffer outBuffer(stdout), errBuffer(stderr);
+    std::ostream out(&outBuffer), err(&errBuffer);
+    return frontend::runSurvey(*survey, out, err);
   }
   const auto opts = frontend::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!opts) {
-    std::cerr << "designer: " << error << "\n" << frontend::usageText();
+    say("designer: " + error + "\n" + frontend::usageText());
     return 2;
   }
   if (opts->help) {
-    std::cout << frontend::helpText();
+    say(frontend::helpText(), stdout);
     return 0;
   }
   if (opts->version) {
-    std::cout << frontend::versionText();
+    say(frontend::versionText(), stdout);
     return 0;
   }
 
@@ -169,7 +201,7 @@ int main(int argc, char** argv) {
   program::ProgramOptions po;
   if (!opts->startFile.empty()) {
     auto start = datafile::readStartFile(opts->startFile);
-    for (const auto& note : start.notes) std::cerr << "designer: " << note << "\n";
+    for (const auto& note : start.notes) say("designer: " + note + "\n");
     po.startData = std::move(start.data);
   }
 
@@ -186,7 +218,7 @@ int main(int argc, char** argv) {
     status = opts->frontend == frontend::FrontendKind::Headless ? runHeadless(*opts, machine, std::move(po))
                                                                  : runInteractive(*opts, machine, po);
   } catch (const std::exception& e) {
-    std::cerr << "designer: " << e.what() << "\n";
+    say(std::string("designer: ") + e.what() + "\n");
     status = 2;
   }
   // A run that ended without sign-off (the key script ran out, the window
@@ -195,7 +227,7 @@ int main(int argc, char** argv) {
   try {
     machine.printer.endJob();
   } catch (const std::exception& e) {
-    std::cerr << "designer: " << e.what() << "\n";
+    say(std::string("designer: ") + e.what() + "\n");
   }
   return status;
 }

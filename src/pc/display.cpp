@@ -137,6 +137,34 @@ void Display::write(int row, int col, std::uint8_t ch, std::uint8_t attr) {
   if (tap_) tap_->onWrite(row, col, ch);
 }
 
+void Display::writeRun(int row, int col, std::string_view chars, std::uint8_t attr) {
+  // A run wholly on the text screen that nothing taps is written in one
+  // pass (most of what the program shows).
+  if (tap_ == nullptr && wholeTextRow(row, col, chars.size())) {
+    bool changed = false;
+    Cell* cell = chars.empty() ? nullptr : &text_.at(row, col);
+    for (char ch : chars) {
+      const Cell now{static_cast<std::uint8_t>(ch), attr};
+      if (!(*cell == now)) {
+        *cell = now;
+        changed = true;
+      }
+      ++cell;
+    }
+    if (changed) touch();
+    return;
+  }
+  // And on a graphics screen whose pixels are not kept, where a character
+  // is only its place in the grid.
+  if (tap_ == nullptr && graphics() && !gfx_.pixelsKept() && row >= 0 && row < gfx_.rows() && col >= 0 &&
+      chars.size() <= static_cast<std::size_t>(kScreenCols - col)) {
+    if (gfx_.placeChars(row, col, chars)) touch();
+    return;
+  }
+  for (std::size_t i = 0; i < chars.size(); ++i)
+    write(row, col + static_cast<int>(i), static_cast<std::uint8_t>(chars[i]), attr);
+}
+
 void Display::noteNewline() {
   if (tap_) tap_->onNewline();
 }

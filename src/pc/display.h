@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "pc/font.h"
 #include "pc/graphics_screen.h"
@@ -68,6 +69,8 @@ class Display {
   // A row of cells from (row, col) on, as poke() writes them one by one.
   void pokeRow(int row, int col, std::span<const Cell> cells);
   void write(int row, int col, std::uint8_t ch, std::uint8_t attr);
+  // Characters from (row, col) on, as write() writes them one by one.
+  void writeRun(int row, int col, std::string_view chars, std::uint8_t attr);
   // Program output moved on to a new line (for the transcript).
   void noteNewline();
   void scrollUp(int top, int bottom);

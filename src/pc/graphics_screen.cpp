@@ -181,6 +181,14 @@ bool GraphicsScreen::drawChar(int row, int col, std::uint8_t ch, int fg, int bg,
   return changed;
 }
 
+bool GraphicsScreen::placeChars(int row, int col, std::string_view chars) {
+  const auto at = chars_.begin() + row * kCols + col;
+  if (std::equal(chars.begin(), chars.end(), at, [](char c, std::uint8_t held) { return static_cast<std::uint8_t>(c) == held; }))
+    return false;
+  std::transform(chars.begin(), chars.end(), at, [](char c) { return static_cast<std::uint8_t>(c); });
+  return true;
+}
+
 void GraphicsScreen::scrollUp(int top, int bottom) {
   for (int r = top; r < bottom; ++r) std::copy_n(chars_.begin() + (r + 1) * kCols, kCols, chars_.begin() + r * kCols);
   std::fill_n(chars_.begin() + bottom * kCols, kCols, ' ');

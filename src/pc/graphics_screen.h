@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "pc/colours.h"
@@ -82,6 +83,10 @@ class GraphicsScreen {
   // whether any pixel or the character grid changed (the grid alone while
   // the pixels are off).
   bool drawChar(int row, int col, std::uint8_t ch, int fg, int bg, bool xorText = false);
+  // While the pixels are off: characters from (row, col) on, a row's piece
+  // wholly on the screen, as drawChar() places them one by one (whether
+  // the grid changed).
+  bool placeChars(int row, int col, std::string_view chars);
   std::uint8_t charAt(int row, int col) const { return chars_[static_cast<std::size_t>(row * kCols + col)]; }
   // The text grid moves up one row, with the pixels behind it.
   void scrollUp(int top, int bottom);

@@ -1,6 +1,6 @@
 #include "winrt/library.h"
 
-#include <set>
+#include <algorithm>
 
 namespace winrt {
 
@@ -14,6 +14,7 @@ class Reader {
 
   bool ok() const { return ok_; }
   std::size_t pos() const { return pos_; }
+  std::size_t left() const { return ok_ ? data_.size() - pos_ : 0; }
 
   bool need(std::size_t n) {
     if (!ok_ || n > data_.size() - pos_) ok_ = false;
@@ -64,13 +65,13 @@ class Writer {
 // A key count byte of FFh announces a 16-bit count.
 constexpr std::uint8_t kWideCount = 0xFF;
 
-std::optional<LineRecord> readLine(Reader& r) {
-  LineRecord line;
+// Reads a line record into `line`; false when it does not fit the data.
+bool readLine(Reader& r, LineRecord& line) {
   std::size_t count = r.u8();
   if (count == kWideCount) count = r.u16();
   // Checked before the words are taken, so a count larger than the record
   // cannot make the vector grow past the data.
-  if (!r.need(2 * count)) return std::nullopt;
+  if (!r.need(2 * count)) return false;
   line.keys.reserve(count);
   for (std::size_t i = 0; i < count; ++i) line.keys.push_back(r.u16());
   line.state = r.u8();
@@ -80,14 +81,14 @@ std::optional<LineRecord> readLine(Reader& r) {
   line.text = r.bytes(length);
   const std::uint8_t terminator = r.u8();
   line.help = r.bytes(kNameSize);
-  if (!r.ok() || terminator != 0) return std::nullopt;
-  return line;
+  return r.ok() && terminator == 0;
 }
 
-std::optional<WindowRecord> readWindow(std::span<const std::uint8_t> data, std::size_t offset,
-                                       std::uint16_t& next) {
+// Reads the window record at `offset` into `w`, and the offset of the
+// next; false when it does not fit the data. Read in place: a library's
+// records are most of what a run allocates at start.
+bool readWindow(std::span<const std::uint8_t> data, std::size_t offset, WindowRecord& w, std::uint16_t& next) {
   Reader r(data, offset);
-  WindowRecord w;
   w.name = r.bytes(kNameSize);
   next = r.u16();
   w.top = r.u8();
@@ -113,13 +114,14 @@ std::optional<WindowRecord> readWindow(std::span<const std::uint8_t> data, std::
   r.skip(1);
   w.workByte = r.u8();
   r.skip(3);
-  if (!r.ok()) return std::nullopt;
-  for (std::size_t i = 0; i < lineCount; ++i) {
-    auto line = readLine(r);
-    if (!line) return std::nullopt;
-    w.lines.push_back(std::move(*line));
-  }
-  return w;
+  if (!r.ok()) return false;
+  // A line record takes 14 bytes at the least (a text line with no text):
+  // room is made at once for as many as the data can hold.
+  constexpr std::size_t kShortestLine = 14;
+  w.lines.reserve(std::min(lineCount, r.left() / kShortestLine));
+  for (std::size_t i = 0; i < lineCount; ++i)
+    if (!readLine(r, w.lines.emplace_back())) return false;
+  return true;
 }
 
 // The largest counts and lengths the record's fields hold.
@@ -195,10 +197,19 @@ std::string paddedName(std::string_view name) {
 
 std::uint16_t bsdChecksum(std::span<const std::uint8_t> bytes) {
   std::uint16_t sum = 0;
-  for (std::uint8_t b : bytes) {
+  const auto step = [&sum](std::uint8_t b) {
     sum = static_cast<std::uint16_t>((sum >> 1) | ((sum & 1) << 15));
     sum = static_cast<std::uint16_t>(sum + b);
+  };
+  // Four bytes a round: the whole library is summed at every load.
+  std::size_t i = 0;
+  for (; i + 4 <= bytes.size(); i += 4) {
+    step(bytes[i]);
+    step(bytes[i + 1]);
+    step(bytes[i + 2]);
+    step(bytes[i + 3]);
   }
+  for (; i < bytes.size(); ++i) step(bytes[i]);
   return sum;
 }
 
@@ -217,14 +228,13 @@ std::optional<std::vector<WindowRecord>> decodeWindowData(std::span<const std::u
   std::vector<WindowRecord> windows;
   if (data.empty()) return windows;
   // The chain ends at a next offset of 0; an offset seen before is a loop.
-  std::set<std::size_t> seen;
+  std::vector<bool> seen(data.size());
   std::size_t offset = 0;
   for (;;) {
-    if (offset >= data.size() || !seen.insert(offset).second) return std::nullopt;
+    if (offset >= data.size() || seen[offset]) return std::nullopt;
+    seen[offset] = true;
     std::uint16_t next = 0;
-    auto w = readWindow(data, offset, next);
-    if (!w) return std::nullopt;
-    windows.push_back(std::move(*w));
+    if (!readWindow(data, offset, windows.emplace_back(), next)) return std::nullopt;
     if (next == 0) return windows;
     offset = next;
   }

@@ -1,7 +1,11 @@
 #include "winrt/library_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -52,11 +56,24 @@ std::variant<FoundLibrary, LoadFailure> findLibrary(const pc::Disk& disk, const 
 }
 
 std::variant<DecodedFile, LoadFailure> readLibrary(const FoundLibrary& file) {
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size));
-  std::ifstream in(file.path, std::ios::binary);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) return LoadFailure::ReadError;
-  return decodeLibraryFile(bytes);
+  // Read straight into the buffer, with no C++ stream: the first stream a
+  // process makes sets up the standard library's locale, which a headless
+  // run, mostly start-up, would pay for nothing else. The buffer is not
+  // cleared first: the read fills it, or the library is refused.
+  const auto size = static_cast<std::size_t>(file.size);
+  const std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+  const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return LoadFailure::ReadError;
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::read(fd, bytes.get() + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (done != size) return LoadFailure::ReadError;
+  return decodeLibraryFile(std::span<const std::uint8_t>(bytes.get(), size));
 }
 
 }  // namespace winrt

@@ -49,7 +49,20 @@ const BorderChars& borderChars(std::uint8_t style) { return kBorders[style < kBo
 
 SavedCells saveCells(const pc::Display& display, const Area& area) {
   const auto width = static_cast<std::size_t>(std::max(0, area.width));
-  SavedCells saved{area, std::vector<pc::Cell>(width * static_cast<std::size_t>(std::max(0, area.rows)))};
+  const auto rows = static_cast<std::size_t>(std::max(0, area.rows));
+  // An area wholly on the text screen (every menu's) is copied row by row
+  // from video memory, with no cells made blank first.
+  if (!display.graphics() && area.top >= 0 && area.left >= 0 && area.top + area.rows <= pc::TextScreen::kRows &&
+      area.left + area.width <= pc::TextScreen::kCols) {
+    SavedCells saved{area, {}};
+    saved.cells.reserve(width * rows);
+    for (int r = 0; r < area.rows; ++r) {
+      const pc::Cell* row = &display.text().at(area.top + r, area.left);
+      saved.cells.insert(saved.cells.end(), row, row + width);
+    }
+    return saved;
+  }
+  SavedCells saved{area, std::vector<pc::Cell>(width * rows)};
   for (int r = 0; r < area.rows; ++r)
     display.cellsAt(area.top + r, area.left, std::span(saved.cells).subspan(static_cast<std::size_t>(r) * width, width));
   return saved;
@@ -62,15 +75,17 @@ void restoreCells(pc::Display& display, const SavedCells& saved) {
                     std::span(saved.cells).subspan(static_cast<std::size_t>(r) * width, width));
 }
 
-void drawWindow(pc::Display& display, const WindowRecord& w) {
+namespace {
+
+// The window's cells, in the order the runtime wrote them, each through
+// put(row, col, ch) (the window's own area only: the caller clips to the
+// screen), blank(row, col, count) for the inner rows' blanks and
+// text(row, col, chars) for a line's characters inside the window.
+template <class Put, class Blank, class Text>
+void paintWindow(const WindowRecord& w, Put&& put, Blank&& blank, Text&& text) {
   const BorderChars& b = borderChars(w.border);
   const int top = w.top, left = w.left, width = w.width, bottom = w.top + w.height;
   const int right = left + width - 1;
-  auto put = [&](int row, int col, std::uint8_t ch) {
-    // Only inside the window's own area; poke clips to the screen.
-    if (row >= top && row <= bottom && col >= left && col <= right) display.poke(row, col, ch, w.attr);
-  };
-  if (width < 1) return;
 
   // The frame.
   put(top, left, b[0]);
@@ -87,21 +102,20 @@ void drawWindow(pc::Display& display, const WindowRecord& w) {
   }
 
   // Inner rows blank, then the line records at their places.
-  if (right - left > 1) {
-    const std::vector<pc::Cell> blank(static_cast<std::size_t>(right - left - 1), pc::Cell{' ', w.attr});
-    for (int r = top + 1; r < bottom; ++r) display.pokeRow(r, left + 1, blank);
-  }
+  if (right - left > 1)
+    for (int r = top + 1; r < bottom; ++r) blank(r, left + 1, right - left - 1);
   const std::size_t style = w.border < kBorderStyles ? w.border : 0;
   for (const auto& line : w.lines) {
     if (line.row < 1 || line.row >= w.height) continue;
     const int row = top + line.row;
     const int innerLast = width - 2;  // last inner column, window-relative
-    for (std::size_t i = 0; i < line.text.size(); ++i) {
-      const int col = line.col + static_cast<int>(i);
-      if (col < 1 || col > innerLast) continue;
-      put(row, left + col, static_cast<std::uint8_t>(line.text[i]));
-    }
     if (line.text.empty()) continue;
+    // The characters whose columns lie from 1 to innerLast.
+    const int from = std::max(1, static_cast<int>(line.col));
+    const int to = std::min(innerLast, line.col + static_cast<int>(line.text.size()) - 1);
+    if (from <= to)
+      text(row, left + from,
+           std::string_view(line.text).substr(static_cast<std::size_t>(from - line.col), static_cast<std::size_t>(to - from + 1)));
     // A rule line that starts at the left border or ends at the right one
     // joins it with a tee.
     const auto first = static_cast<std::uint8_t>(line.text.front());
@@ -114,6 +128,52 @@ void drawWindow(pc::Display& display, const WindowRecord& w) {
   for (const auto& line : w.lines)
     if (line.isItem() && line.state != 0 && line.row >= 1 && line.row < w.height && width > 2)
       put(top + line.row, left + 1, kDisabledMark);
+}
+
+}  // namespace
+
+void drawWindow(pc::Display& display, const WindowRecord& w) {
+  if (w.width < 1) return;
+  const Area area = Area::of(w);
+  if (display.graphics()) {
+    // On a graphics screen a glyph drawn in a colour with bit 7 set is
+    // combined with the picture by exclusive-or, so every write counts:
+    // each goes to the screen as the runtime made it.
+    const int bottom = area.top + area.rows - 1, right = area.left + area.width - 1;
+    paintWindow(
+        w,
+        [&](int row, int col, std::uint8_t ch) {
+          if (row >= area.top && row <= bottom && col >= area.left && col <= right) display.poke(row, col, ch, w.attr);
+        },
+        [&](int row, int col, int count) {
+          for (int c = col; c < col + count; ++c) display.poke(row, c, ' ', w.attr);
+        },
+        [&](int row, int col, std::string_view chars) {
+          for (char ch : chars) display.poke(row, col++, static_cast<std::uint8_t>(ch), w.attr);
+        });
+    return;
+  }
+  // On the text screen a cell holds what was written last: the window is
+  // made in cells of its own and goes to the screen a row at a time (every
+  // menu opens one, and cell by cell this was a tenth of a session).
+  const auto width = static_cast<std::size_t>(area.width);
+  const std::vector<pc::Cell> blankRow(width, pc::Cell{' ', w.attr});
+  std::vector<pc::Cell> cells;
+  cells.reserve(width * static_cast<std::size_t>(area.rows));
+  for (int r = 0; r < area.rows; ++r) cells.insert(cells.end(), blankRow.begin(), blankRow.end());
+  const auto at = [&](int row, int col) {
+    return static_cast<std::size_t>(row - area.top) * width + static_cast<std::size_t>(col - area.left);
+  };
+  // The cells start blank in the window's colour, and the inner rows'
+  // blanks come before anything is written inside: they are there already.
+  paintWindow(
+      w, [&](int row, int col, std::uint8_t ch) { cells[at(row, col)].ch = ch; }, [](int, int, int) {},
+      [&](int row, int col, std::string_view chars) {
+        pc::Cell* cell = &cells[at(row, col)];
+        for (char ch : chars) (cell++)->ch = static_cast<std::uint8_t>(ch);
+      });
+  for (int r = 0; r < area.rows; ++r)
+    display.pokeRow(area.top + r, area.left, std::span(cells).subspan(static_cast<std::size_t>(r) * width, width));
 }
 
 std::uint8_t barAttribute(std::uint8_t attr) {
@@ -144,10 +204,14 @@ void drawBar(pc::Display& display, const WindowRecord& w, std::size_t index, boo
     }
   }
   const std::uint8_t attr = on ? barAttribute(w.attr) : w.attr;
-  for (int col = std::max(from, 1); col <= std::min(to, innerLast); ++col) {
-    const int r = row, c = w.left + col;
-    display.poke(r, c, display.charAt(r, c), attr);
-  }
+  // The characters stay; only their colour changes, read and written back
+  // a row's piece at a time.
+  const int first = std::max(from, 1), last = std::min(to, innerLast);
+  if (first > last) return;
+  std::vector<pc::Cell> cells(static_cast<std::size_t>(last - first + 1));
+  display.cellsAt(row, w.left + first, cells);
+  for (auto& cell : cells) cell.attr = attr;
+  display.pokeRow(row, w.left + first, cells);
 }
 
 std::uint8_t hotKeyOf(std::string_view text) {

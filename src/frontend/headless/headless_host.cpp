@@ -1,5 +1,7 @@
 #include "frontend/headless/headless_host.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,20 +26,47 @@ std::string cannotWrite(const std::string& what, int why = errno) {
 
 void HeadlessHost::noteFailures() {
   // errno still tells why the write that failed just now failed.
-  if (transcript_.is_open() && !transcript_ && !transcriptErrno_) transcriptErrno_ = errno ? errno : EIO;
-  if (screens_.is_open() && !screens_ && !screensErrno_) screensErrno_ = errno ? errno : EIO;
+  if (writing(transcript_) && !*transcript_ && !transcriptErrno_) transcriptErrno_ = errno ? errno : EIO;
+  if (writing(screens_) && !*screens_ && !screensErrno_) screensErrno_ = errno ? errno : EIO;
+}
+
+bool KeyFileLines::operator()(std::string& line) {
+  for (;;) {
+    const auto newline = buffer_.find('\n', taken_);
+    if (newline != std::string::npos || (ended_ && taken_ < buffer_.size())) {
+      const auto end = newline != std::string::npos ? newline : buffer_.size();
+      line.assign(buffer_, taken_, end - taken_);
+      taken_ = newline != std::string::npos ? end + 1 : end;
+      return true;
+    }
+    if (ended_) return false;
+    buffer_.erase(0, taken_);
+    taken_ = 0;
+    char chunk[4096];
+    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ended_ = true;
+    } else {
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
 }
 
 HeadlessHost::HeadlessHost(pc::Machine& machine, std::istream& keys, const HeadlessOutputs& outputs)
-    : machine_(machine), keys_(keys), outputs_(outputs) {
+    : HeadlessHost(machine, [&keys](std::string& line) { return static_cast<bool>(std::getline(keys, line)); },
+                   outputs) {}
+
+HeadlessHost::HeadlessHost(pc::Machine& machine, KeyLines keys, const HeadlessOutputs& outputs)
+    : machine_(machine), keys_(std::move(keys)), outputs_(outputs) {
   errno = 0;
   if (!outputs_.transcript.empty()) {
-    transcript_.open(outputs_.transcript, std::ios::binary | std::ios::trunc);
-    if (!transcript_) throw OutputFailed(cannotWrite(outputs_.transcript));
+    transcript_.emplace(outputs_.transcript, std::ios::binary | std::ios::trunc);
+    if (!*transcript_) throw OutputFailed(cannotWrite(outputs_.transcript));
   }
   if (!outputs_.screens.empty()) {
-    screens_.open(outputs_.screens, std::ios::binary | std::ios::trunc);
-    if (!screens_) throw OutputFailed(cannotWrite(outputs_.screens));
+    screens_.emplace(outputs_.screens, std::ios::binary | std::ios::trunc);
+    if (!*screens_) throw OutputFailed(cannotWrite(outputs_.screens));
   }
   if (!outputs_.pngDir.empty()) {
     std::error_code ec;
@@ -46,23 +75,23 @@ HeadlessHost::HeadlessHost(pc::Machine& machine, std::istream& keys, const Headl
       throw OutputFailed("cannot write pictures into " + outputs_.pngDir + (ec ? ": " + ec.message() : ": not a folder"));
   }
   // The display tells what the program writes only for the transcript.
-  if (transcript_.is_open()) machine_.display.setTap(this);
+  if (writing(transcript_)) machine_.display.setTap(this);
 }
 
 HeadlessHost::~HeadlessHost() {
   machine_.display.setTap(nullptr);
   // What could be written was; a failure was reported by finish().
-  if (transcript_.is_open() && !line_.empty()) transcript_ << line_ << '\n';
+  if (writing(transcript_) && !line_.empty()) *transcript_ << line_ << '\n';
 }
 
 void HeadlessHost::dumpScreen() {
   ++screenNumber_;
   const auto& display = machine_.display;
-  if (screens_.is_open()) {
+  if (writing(screens_)) {
     errno = 0;
-    screens_ << "=== screen " << screenNumber_ << " mode " << display.mode() << " ===\n";
-    for (const auto& l : screenLines(display)) screens_ << l << '\n';
-    screens_.flush();
+    *screens_ << "=== screen " << screenNumber_ << " mode " << display.mode() << " ===\n";
+    for (const auto& l : screenLines(display)) *screens_ << l << '\n';
+    screens_->flush();
     noteFailures();
   }
   if (!outputs_.pngDir.empty() && display.graphics()) {
@@ -85,7 +114,7 @@ void HeadlessHost::typeNextLine(pc::Keyboard& keyboard) {
   bool dumped = false;
   std::string raw;
   for (;;) {
-    if (!std::getline(keys_, raw)) {
+    if (!keys_(raw)) {
       // The script has run out where the program waits for a key: the
       // screen of this moment is what the keys led to.
       if (!dumped) dumpScreen();
@@ -112,16 +141,16 @@ void HeadlessHost::waitForKey(pc::Keyboard& keyboard) { typeNextLine(keyboard); 
 void HeadlessHost::idle(pc::Keyboard& keyboard) { typeNextLine(keyboard); }
 
 void HeadlessHost::transcriptBreak() {
-  if (!transcript_.is_open()) return;
+  if (!writing(transcript_)) return;
   errno = 0;
-  transcript_ << line_ << '\n';
+  *transcript_ << line_ << '\n';
   noteFailures();
   line_.clear();
   lastCharBytes_ = 0;
 }
 
 void HeadlessHost::onWrite(int row, int col, std::uint8_t ch) {
-  if (!transcript_.is_open()) return;
+  if (!writing(transcript_)) return;
   const std::string text = pc::cp437ToUtf8(ch == 0 ? std::uint8_t{' '} : ch);
   if (row == lastRow_ && col == lastCol_ && lastCharBytes_ > 0) {
     // Written again in the same cell (the BIOS service does not move the
@@ -140,7 +169,7 @@ void HeadlessHost::onWrite(int row, int col, std::uint8_t ch) {
 }
 
 void HeadlessHost::onNewline() {
-  if (!transcript_.is_open()) return;
+  if (!writing(transcript_)) return;
   transcriptBreak();
   wroteAny_ = false;
   lastRow_ = lastCol_ = -1;
@@ -149,10 +178,10 @@ void HeadlessHost::onNewline() {
 }
 
 void HeadlessHost::onClear() {
-  if (!transcript_.is_open()) return;
+  if (!writing(transcript_)) return;
   if (!line_.empty()) transcriptBreak();
   errno = 0;
-  transcript_ << "\f\n";
+  *transcript_ << "\f\n";
   noteFailures();
   wroteAny_ = false;
   lastRow_ = lastCol_ = -1;
@@ -160,17 +189,17 @@ void HeadlessHost::onClear() {
 }
 
 void HeadlessHost::finish() {
-  if (transcript_.is_open()) {
+  if (writing(transcript_)) {
     if (!line_.empty()) transcriptBreak();
     // Closing flushes: a write that fails shows now at the latest.
     errno = 0;
-    transcript_.close();
-    if (transcript_.fail() && !transcriptErrno_) transcriptErrno_ = errno ? errno : EIO;
+    transcript_->close();
+    if (transcript_->fail() && !transcriptErrno_) transcriptErrno_ = errno ? errno : EIO;
   }
-  if (screens_.is_open()) {
+  if (writing(screens_)) {
     errno = 0;
-    screens_.close();
-    if (screens_.fail() && !screensErrno_) screensErrno_ = errno ? errno : EIO;
+    screens_->close();
+    if (screens_->fail() && !screensErrno_) screensErrno_ = errno ? errno : EIO;
   }
   if (transcriptErrno_) throw OutputFailed(cannotWrite(outputs_.transcript, transcriptErrno_));
   if (screensErrno_) throw OutputFailed(cannotWrite(outputs_.screens, screensErrno_));

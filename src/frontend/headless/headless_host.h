@@ -11,12 +11,20 @@
 //
 // An output that cannot be written (a full disk, a folder that cannot be
 // made) ends the run with OutputFailed, never silently.
+//
+// A batch run is mostly start-up, and the first C++ stream a process makes
+// sets up the standard library's locale (some thirty facets, fifty
+// thousand instructions and ten page faults): so the script is read
+// through a file descriptor, and the transcript's and the screens' streams
+// are made only when they are asked for.
 #pragma once
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -35,8 +43,30 @@ struct HeadlessOutputs {
   std::string pngDir;
 };
 
+// The lines of a key script, one at a time; false once it has run out.
+using KeyLines = std::function<bool(std::string& line)>;
+
+// The lines of a key script read from an open file (or standard input) as
+// they are wanted, split as std::getline splits them: at each newline, and
+// a last line without one is a line. A read that fails ends the script, as
+// it ends a stream's. The descriptor stays open; it is its owner's to close.
+// (A host takes it as std::ref(lines).)
+class KeyFileLines {
+ public:
+  explicit KeyFileLines(int fd) : fd_(fd) {}
+  bool operator()(std::string& line);
+
+ private:
+  int fd_;
+  std::string buffer_;     // read from the file
+  std::size_t taken_ = 0;  // of it, the lines already given
+  bool ended_ = false;     // the file has no more
+};
+
 class HeadlessHost final : public pc::Host, public pc::ScreenTap {
  public:
+  HeadlessHost(pc::Machine& machine, KeyLines keys, const HeadlessOutputs& outputs);
+  // The script's lines as std::getline takes them from the stream.
   HeadlessHost(pc::Machine& machine, std::istream& keys, const HeadlessOutputs& outputs);
   ~HeadlessHost() override;
 
@@ -60,10 +90,12 @@ class HeadlessHost final : public pc::Host, public pc::ScreenTap {
   // Throws OutputFailed when a write to the transcript or the screens failed.
   void checkOutputs();
 
+  static bool writing(const std::optional<std::ofstream>& out) { return out && out->is_open(); }
+
   pc::Machine& machine_;
-  std::istream& keys_;
+  KeyLines keys_;
   HeadlessOutputs outputs_;
-  std::ofstream transcript_, screens_;
+  std::optional<std::ofstream> transcript_, screens_;  // none unless asked for
   int transcriptErrno_ = 0, screensErrno_ = 0;  // why a write failed; 0 while none has
   int lineNumber_ = 0;
   int screenNumber_ = 0;
