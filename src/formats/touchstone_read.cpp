@@ -483,22 +483,34 @@ class Reader {
     const int line = lines_.linesPassed() + 1;
     Pending& row = pending_;
     auto ends = [](const char* end) { return end != nullptr && (isBlank(*end) || *end == '\n' || *end == '\r'); };
-    for (std::size_t k = 0; k < need; ++k) {
-      const char* end = nullptr;
-      if (k == 0 || values) {
-        const WalkedNumber w = walkNumber(p);
-        end = w.end;
-        if (!ends(end)) return false;
-        const std::string_view text(p, static_cast<std::size_t>(end - p));
-        double v = 0;
-        if (!walkedValue(w, text, v)) return false;
-        row.numbers.first[k] = {text, line, v};
-      } else {
+    // The frequency, and the values where they are worked out now.
+    for (std::size_t k = 0; k < (values ? need : 1); ++k) {
+      const WalkedNumber w = walkNumber(p);
+      if (!ends(w.end)) return false;
+      const std::string_view text(p, static_cast<std::size_t>(w.end - p));
+      double v = 0;
+      if (!walkedValue(w, text, v)) return false;
+      row.numbers.first[k] = {text, line, v};
+      for (p = w.end; isBlank(*p);) ++p;
+    }
+    if (!values) {
+      // The values left in the file, or not kept: their extent, and where
+      // they stay in the file, a bound on each (the pairs' first numbers
+      // at odd k, the second at even).
+      constexpr int kAny = std::numeric_limits<int>::max();
+      const int firstLimit = deferred ? largestLeftInFile(1) : kAny, secondLimit = deferred ? largestLeftInFile(2) : kAny;
+      for (std::size_t k = 1; k < need; ++k) {
         int place = 0;
-        end = walkNumberText(p, place);
-        if (!ends(end) || (deferred && place > largestLeftInFile(k))) return false;
+        const char* const end = walkNumberText(p, place);
+        if (end == nullptr || place > (k % 2 == 1 ? firstLimit : secondLimit)) return false;
+        p = end;
+        if (!isBlank(*p)) {
+          if (k + 1 == need) break;  // the line end, looked at below
+          return false;
+        }
+        do ++p;
+        while (isBlank(*p));
       }
-      for (p = end; isBlank(*p);) ++p;
     }
     std::size_t next = static_cast<std::size_t>(p - bytes.data()) + 1;
     if (*p == '\r') {
