@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "core/polar.h"
+#include "datafile/cut_short.h"
 #include "datafile/start_file.h"
 #include "formats/dat_files.h"
 #include "formats/recognise.h"
@@ -30,6 +32,7 @@
 #include "formats/touchstone_lexing.h"
 #include "formats/touchstone_take.h"
 #include "formats/touchstone_write.h"
+#include "pc/disk.h"
 
 using core::Single;
 using records::DataSet;
@@ -966,6 +969,41 @@ TEST(StartFile, AnyOfTheThreeFormsOrWhyNot) {
   // Thinned evenly: the first and the last frequency are there.
   const auto sweep = datafile::readStartFile((dir / "sweep.s2p").string());
   EXPECT_EQ(sweep.data->points[400].frequency, Single(1601));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(StartFile, AFileCutShortWhileItIsReadEndsTheProgramSayingSo) {
+  // The start file is mapped: another program cutting it short while it is
+  // read raises SIGBUS where the reader comes to what is gone. Before
+  // anything is in memory, the program ends with a word of why.
+  const auto dir = std::filesystem::temp_directory_path() / ("designer-cut-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "sweep.s2p";
+  std::ofstream(path, std::ios::binary) << "# Hz\n" << std::string(3 * 4096, '1');
+  EXPECT_EXIT(
+      {
+        const auto map = pc::mapFileBytes(path, 1 << 20);
+        const datafile::CutShortGuard guard(path.string());
+        std::filesystem::resize_file(path, 0);
+        const volatile char gone = map->view()[8192];
+        (void)gone;
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "sweep.s2p: cut short while it was read; not started");
+  // Without the guard, SIGBUS does what it did before.
+  std::ofstream(path, std::ios::binary) << "# Hz\n" << std::string(3 * 4096, '1');
+  {
+    const datafile::CutShortGuard guard(path.string());
+  }
+  EXPECT_EXIT(
+      {
+        const auto map = pc::mapFileBytes(path, 1 << 20);
+        std::filesystem::resize_file(path, 0);
+        const volatile char gone = map->view()[8192];
+        (void)gone;
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGBUS), "");
   std::filesystem::remove_all(dir);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "datafile/cut_short.h"
 #include "datafile/failure_words.h"
 #include "formats/dat_files.h"
 #include "formats/recognise.h"
@@ -66,8 +67,11 @@ std::vector<std::string> dialectNotes(const TouchstoneOrigin& o) {
   return notes;
 }
 
-// The file read, its refusal ending in `whenRefused`.
-StartFile readWhole(const std::string& path, const std::string& whenRefused) {
+// The file read, its refusal ending in `whenRefused`. The file the program
+// starts with is mapped (`mapped`), read before anything is in memory
+// (cut_short.h); the survey's files, read one after the other in a
+// program that goes on, are copied in.
+StartFile readWhole(const std::string& path, const std::string& whenRefused, bool mapped) {
   StartFile out;
   auto note = [&](const std::string& what) { out.notes.push_back(path + ": " + what); };
   std::error_code ec;
@@ -76,19 +80,26 @@ StartFile readWhole(const std::string& path, const std::string& whenRefused) {
     note(std::string(fs::exists(file, ec) ? "not a file" : "no such file") + whenRefused);
     return out;
   }
-  // Read in one piece, as the program's disk reads a file.
+  // Read in one piece, as the program's disk reads a file, or mapped.
   std::optional<pc::FileBytes> whole;
+  std::optional<pc::MappedFile> map;
   try {
-    whole = pc::readFileBytes(file, kMaxDataFileBytes);
+    if (mapped) {
+      map = pc::mapFileBytes(file, kMaxDataFileBytes);
+    } else {
+      whole = pc::readFileBytes(file, kMaxDataFileBytes);
+    }
   } catch (const core::RuntimeFailure&) {
     note(std::string("cannot be read") + whenRefused);
     return out;
   }
-  if (!whole) {
+  if (!whole && !map) {
     note(std::string("too large to be a data file") + whenRefused);
     return out;
   }
-  const std::string_view bytes = *whole;
+  std::optional<CutShortGuard> guard;
+  if (map) guard.emplace(path);
+  const std::string_view bytes = map ? map->view() : whole->view();
   const std::string name = file.filename().string();
   if (bytes.find_first_not_of(" \t\r\n\f\x1a") == std::string_view::npos) {
     note(std::string("the file is empty") + whenRefused);
@@ -153,8 +164,16 @@ StartFile readWhole(const std::string& path, const std::string& whenRefused) {
 
 }  // namespace
 
-StartFile readStartFile(const std::string& path) { return readWhole(path, "; starting without a data set"); }
+StartFile readStartFile(const std::string& path) {
+  // The browser's files are in its memory already: nothing to map.
+#if defined(__EMSCRIPTEN__)
+  constexpr bool kMapped = false;
+#else
+  constexpr bool kMapped = true;
+#endif
+  return readWhole(path, "; starting without a data set", kMapped);
+}
 
-StartFile readDataFile(const std::string& path) { return readWhole(path, ""); }
+StartFile readDataFile(const std::string& path) { return readWhole(path, "", false); }
 
 }  // namespace datafile

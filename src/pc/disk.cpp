@@ -330,6 +330,42 @@ std::optional<fs::path> Disk::findByOwnName(std::string_view name) const {
   return found;
 }
 
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this != &other) {
+    release();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+void MappedFile::release() {
+  if (data_ != nullptr) ::munmap(const_cast<char*>(data_), size_);
+  data_ = nullptr;
+  size_ = 0;
+}
+
+std::optional<MappedFile> mapFileBytes(const fs::path& path, std::uintmax_t maxBytes) {
+  const std::string name = path.filename().string();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw RuntimeFailure(FailureKind::DeviceFault, name, errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw RuntimeFailure(FailureKind::DeviceFault, name, errno);
+  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  if (size > maxBytes) return std::nullopt;
+  MappedFile mapped;
+  if (size == 0) return mapped;
+  void* p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  if (p == MAP_FAILED) throw RuntimeFailure(FailureKind::DeviceFault, name, errno);
+  mapped.data_ = static_cast<const char*>(p);
+  mapped.size_ = static_cast<std::size_t>(size);
+  return mapped;
+}
+
 std::optional<FileBytes> readFileBytes(const fs::path& path, std::uintmax_t maxBytes) {
   return readWhole<FileBytes>(path, path.filename().string(), maxBytes);
 }

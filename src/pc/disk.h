@@ -125,6 +125,33 @@ bool matchesPattern(std::string_view pattern, std::string_view name);
 // read.
 std::optional<FileBytes> readFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
+// A file's bytes mapped into memory, read only, their pages filled in at
+// once: no copy of them, and no memory zeroed first to copy them into.
+// Where another program cuts the file short while it is mapped, reading
+// what is gone raises SIGBUS: so only the file the program starts with is
+// mapped, read before anything is in memory, under a guard that ends the
+// program with a word of why (datafile/cut_short.h).
+class MappedFile {
+ public:
+  MappedFile() = default;
+  MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
+  MappedFile& operator=(MappedFile&& other) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  ~MappedFile() { release(); }
+  std::string_view view() const { return {data_, size_}; }
+
+ private:
+  friend std::optional<MappedFile> mapFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes);
+  void release();
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// The file mapped: nullopt when it is longer than maxBytes;
+// RuntimeFailure "Device fault" when it cannot be opened or mapped.
+std::optional<MappedFile> mapFileBytes(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
 // The regular file of a folder (a link to one counts) of that name whatever
 // the case of its letters: the name itself where it is one, else the first
 // of those that match, in sorted order.
