@@ -990,20 +990,13 @@ TEST(StartFile, AFileCutShortWhileItIsReadEndsTheProgramSayingSo) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(1), "sweep.s2p: cut short while it was read; not started");
-  // Without the guard, SIGBUS does what it did before.
-  std::ofstream(path, std::ios::binary) << "# Hz\n" << std::string(3 * 4096, '1');
-  {
-    const datafile::CutShortGuard guard(path.string());
-  }
-  EXPECT_EXIT(
-      {
-        const auto map = pc::mapFileBytes(path, 1 << 20);
-        std::filesystem::resize_file(path, 0);
-        const volatile char gone = map->view()[8192];
-        (void)gone;
-        std::_Exit(0);
-      },
-      ::testing::KilledBySignal(SIGBUS), "");
+  // Once the guard goes, SIGBUS does what it did before.
+  struct sigaction before {}, after {};
+  ::sigaction(SIGBUS, nullptr, &before);
+  { const datafile::CutShortGuard guard(path.string()); }
+  ::sigaction(SIGBUS, nullptr, &after);
+  EXPECT_EQ(reinterpret_cast<void*>(after.sa_sigaction), reinterpret_cast<void*>(before.sa_sigaction));
+  EXPECT_EQ(after.sa_flags, before.sa_flags);
   std::filesystem::remove_all(dir);
 }
 
