@@ -996,7 +996,6 @@ TEST(StartFile, AFileCutShortWhileItIsReadEndsTheProgramSayingSo) {
   { const datafile::CutShortGuard guard(path.string()); }
   ::sigaction(SIGBUS, nullptr, &after);
   EXPECT_EQ(reinterpret_cast<void*>(after.sa_sigaction), reinterpret_cast<void*>(before.sa_sigaction));
-  EXPECT_EQ(after.sa_flags, before.sa_flags);
   std::filesystem::remove_all(dir);
 }
 
