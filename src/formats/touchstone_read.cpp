@@ -864,6 +864,7 @@ class Reader {
     }
   }
 
+ public:
   // Whether a sweep's values stay in the file until taken: where they are
   // S-parameters at 50 ohms, each pair worked out alone. (Other
   // references, Y and Z parameters and a missing data order need the
@@ -875,7 +876,6 @@ class Reader {
            origin_.referenceOhms[1] == kZ0 && portImpedances_.empty() && !orderMissing_;
   }
 
- public:
   TouchstoneSweep::Layout layout() const { return {origin_.format, networkNumbers(), pairOfSlot()}; }
   std::vector<Single> sweptFrequencies_;
   std::vector<TouchstoneSweep::Place> sweptPlaces_;
@@ -1052,7 +1052,7 @@ TouchstoneSweepRead sweepTouchstone(std::string_view bytes) {
     TouchstoneSweep sweep;
     sweep.origin_ = file.origin;
     sweep.noise_ = std::move(file.noise);
-    if (file.points.empty()) {  // the values left in the file
+    if (reader.defers()) {
       sweep.frequencies_ = std::move(reader.sweptFrequencies_);
       sweep.places_ = std::move(reader.sweptPlaces_);
       sweep.layout_ = reader.layout();
@@ -1071,8 +1071,8 @@ TouchstoneSweepRead sweepTouchstone(std::string_view bytes) {
 // A frequency's values read again where the pass found them: its lines
 // from there, the numbers each read once (the comments, blank lines and
 // later option lines among them passed over as before), and each pair
-// worked out as readTouchstone works it out. The pass checked all of them, so nothing
-// here can refuse.
+// worked out as readTouchstone works it out. The pass checked all of
+// them, so nothing here can refuse.
 std::vector<FrequencyPoint> TouchstoneSweep::points(const std::vector<std::size_t>& chosen) const {
   std::vector<FrequencyPoint> out;
   out.reserve(chosen.size());
@@ -1080,12 +1080,10 @@ std::vector<FrequencyPoint> TouchstoneSweep::points(const std::vector<std::size_
     for (const std::size_t i : chosen) out.push_back(held_.at(i));
     return out;
   }
-  // One cursor goes on from frequency to frequency, so that what it looks
-  // ahead for (the next line end, the next comment) is looked for once.
-  LineCursor lines(bytes_);
+  const LineCursor file(bytes_);
   for (const std::size_t i : chosen) {
     const Place place = places_.at(i);
-    lines = lines.at(place.offset, place.linesBefore);
+    LineCursor lines = file.at(place.offset, place.linesBefore);
     std::array<Number, kTwoPortNumbers> n{};
     std::size_t count = 0;
     for (Line line; count < layout_.numbers && lines.next(line);) {

@@ -153,21 +153,34 @@ void FileBytes::release() {
 
 namespace {
 
-// The file in one piece: its size asked of the open file, the bytes read
-// straight into a buffer of that size (a string, or FileBytes), with no
-// stream between (which copied a large file twice over, and more).
-// Nullopt when it is longer than maxBytes.
+// A file opened to be read whole, and its size asked of the open file;
+// closed when it goes. "Device fault" when it cannot be opened.
+struct OpenFile {
+  OpenFile(const fs::path& path, std::string_view name) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd < 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      const int error = errno;
+      ::close(fd);
+      throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), error);
+    }
+    size = static_cast<std::uintmax_t>(st.st_size);
+  }
+  ~OpenFile() { ::close(fd); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int fd;
+  std::uintmax_t size = 0;
+};
+
+// The file in one piece: the bytes read straight into a buffer of its size
+// (a string, or FileBytes), with no stream between (which copied a large
+// file twice over, and more). Nullopt when it is longer than maxBytes.
 template <class Buffer>
 std::optional<Buffer> readWhole(const fs::path& path, std::string_view name, std::uintmax_t maxBytes) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) throw RuntimeFailure(FailureKind::DeviceFault, std::string(name), errno);
-  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  const OpenFile file(path, name);
+  const int fd = file.fd;
+  const std::uintmax_t size = file.size;
   if (size > maxBytes) return std::nullopt;
   Buffer bytes = [&] {
     if constexpr (std::is_same_v<Buffer, std::string>) {
@@ -347,19 +360,12 @@ void MappedFile::release() {
 
 std::optional<MappedFile> mapFileBytes(const fs::path& path, std::uintmax_t maxBytes) {
   const std::string name = path.filename().string();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw RuntimeFailure(FailureKind::DeviceFault, name, errno);
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) throw RuntimeFailure(FailureKind::DeviceFault, name, errno);
-  const auto size = static_cast<std::uintmax_t>(st.st_size);
+  const OpenFile file(path, name);
+  const std::uintmax_t size = file.size;
   if (size > maxBytes) return std::nullopt;
   MappedFile mapped;
   if (size == 0) return mapped;
-  void* p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  void* p = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.fd, 0);
   if (p == MAP_FAILED) throw RuntimeFailure(FailureKind::DeviceFault, name, errno);
   mapped.data_ = static_cast<const char*>(p);
   mapped.size_ = static_cast<std::size_t>(size);
